@@ -1,0 +1,35 @@
+#pragma once
+// Short builders for formulas and terms in tests.
+
+#include <string>
+
+#include "core/formula.hpp"
+
+namespace test_builders {
+
+using Formula::source_atomic;
+using Formula::source_expression;
+using Formula::source_formula;
+
+inline source_expression var(const std::string& name) { return source_expression::Variable(name); }
+inline source_expression num(long value) { return source_expression::Integer(Z::of_int(value)); }
+inline source_atomic cmp(source_expression l, Formula::relation r, source_expression m) {
+  return source_atomic::Comparison(std::move(l), r, std::move(m));
+}
+inline source_atomic lt(source_expression l, source_expression m) { return cmp(l, Formula::LESS, m); }
+inline source_atomic gt(source_expression l, source_expression m) { return cmp(l, Formula::GREATER, m); }
+inline source_atomic ge(source_expression l, source_expression m) { return cmp(l, Formula::GREATER_EQ, m); }
+inline source_formula atom(source_atomic a) { return source_formula::Atomic(std::move(a)); }
+inline source_formula prop(const std::string& name) { return atom(source_atomic::Propositional(name)); }
+
+// A linear expression from (dimension, coefficient) pairs.
+inline Formula::linear_expression lin(std::initializer_list<std::pair<int, long>> terms) {
+  Formula::linear_expression::terms_type out;
+  for (auto [d, c] : terms) out.push_back({d, Z::of_int(c)});
+  return Formula::linear_expression(std::move(out));
+}
+inline Formula::linear_formula ge0(Formula::linear_expression e) {
+  return Formula::linear_formula::Atomic(Formula::linear_atomic::Greater_eq(std::move(e)));
+}
+
+}  // namespace test_builders
