@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.hpp"
+#include "core/iterative_release.hpp"
 #include "core/structural_order.hpp"
 
 namespace Formula {
@@ -82,6 +83,14 @@ class quantified_formula {
     std::optional<Atom> atom;
     list operands;
     std::vector<std::string> variables;
+
+    // Releases the subtrees without recursion, so that dropping a deeply nested
+    // formula cannot exhaust the stack.
+    ~Node() {
+      std::vector<std::shared_ptr<const Node>> children;
+      for (quantified_formula& operand : operands) children.push_back(std::move(operand.node_));
+      release_iteratively(std::move(children));
+    }
   };
 
   explicit quantified_formula(std::shared_ptr<const Node> node) : node_(std::move(node)) {}

@@ -190,6 +190,42 @@ stringset collect_free_variables_in_formula(const stringset& bound, stringset ac
   return acc;
 }
 
+std::size_t nesting_depth(const source_formula& f) {
+  std::vector<std::pair<const source_formula*, std::size_t>> formulas{{&f, 1}};
+  std::vector<std::pair<const source_expression*, std::size_t>> terms;
+  std::size_t deepest = 0;
+  while (!formulas.empty()) {
+    auto [g, depth] = formulas.back();
+    formulas.pop_back();
+    deepest = std::max(deepest, depth);
+    switch (g->kind()) {
+      case Kind::Atomic:
+        if (!g->atom().is_propositional()) {
+          terms.push_back({&g->atom().left(), depth + 1});
+          terms.push_back({&g->atom().right(), depth + 1});
+        }
+        break;
+      case Kind::Not:
+        formulas.push_back({&g->negated(), depth + 1});
+        break;
+      case Kind::Exists:
+      case Kind::Forall:
+        formulas.push_back({&g->body(), depth + 1});
+        break;
+      default:
+        for (const source_formula& operand : g->operands()) formulas.push_back({&operand, depth + 1});
+    }
+  }
+  while (!terms.empty()) {
+    auto [t, depth] = terms.back();
+    terms.pop_back();
+    deepest = std::max(deepest, depth);
+    if (!t->is(Term_kind::Variable) && !t->is(Term_kind::Integer))
+      for (const source_expression& operand : t->operands()) terms.push_back({&operand, depth + 1});
+  }
+  return deepest;
+}
+
 source_formula existential_closure(const source_formula& f) {
   stringset free = collect_free_variables_in_formula({}, {}, f);
   if (free.empty()) return f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/formula_normal.hpp"
+#include "core/iterative_release.hpp"
 #include "core/z.hpp"
 
 namespace Formula {
@@ -45,6 +46,13 @@ class source_expression {
     std::string name;
     Z value;
     list operands;
+
+    // Releases the subterms without recursion (deeply nested terms).
+    ~Node() {
+      std::vector<std::shared_ptr<const Node>> children;
+      for (source_expression& operand : operands) children.push_back(std::move(operand.node_));
+      release_iteratively(std::move(children));
+    }
   };
   explicit source_expression(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
   std::shared_ptr<const Node> node_;
@@ -109,6 +117,10 @@ stringset collect_free_variables_in_expression(const stringset& bound, stringset
 stringset collect_free_variables_in_atomic(const stringset& bound, stringset acc, const source_atomic& a);
 // The real variables of f that no quantifier above them binds.
 stringset collect_free_variables_in_formula(const stringset& bound, stringset acc, const source_formula& f);
+
+// The greatest number of nested formula and term nodes on a path from the root,
+// measured without recursion, so that it is safe on any input.
+std::size_t nesting_depth(const source_formula& f);
 
 // Exists over the free real variables of f in ascending order; f itself when none.
 source_formula existential_closure(const source_formula& f);
