@@ -75,6 +75,12 @@ quantified_formula<Atom> to_nnf_unquantified_formula_neg(const quantified_formul
   throw Quantified();
 }
 
+// A negative literal: Not directly around an atom.
+template <class Atom>
+bool is_negated_atom(const quantified_formula<Atom>& f) {
+  return f.is(Kind::Not) && f.negated().is(Kind::Atomic);
+}
+
 // Maps the literals of a formula in negation normal form, rebuilding every And and
 // Or with the smart list builders (sorted, deduplicated, flattened, constants folded).
 template <class Atom, class Result>
@@ -87,7 +93,9 @@ std::function<quantified_formula<Result>(const quantified_formula<Atom>&)> map_a
     std::function<G(const Atom&)> positive, negative;
     G operator()(const F& f) const {
       if (f.is(Kind::Atomic)) return positive(f.atom());
-      if (f.is(Kind::Not)) return negative(f.negated().atom());
+      if (is_negated_atom(f)) return negative(f.negated().atom());
+      if (!f.is(Kind::And) && !f.is(Kind::Or))
+        throw Assert_failure("literal mapper given a formula not in negation normal form");
       typename G::list mapped;
       mapped.reserve(f.operands().size());
       for (const F& g : f.operands()) mapped.push_back((*this)(g));
@@ -119,9 +127,11 @@ class simplifier {
         return simplify_negation(f.negated());
       case Kind::Xor:
         return F::Xor(simplify_each(f.operands()));
-      case Kind::Ite:
-        return F::Ite(simplify_formula(f.condition()), simplify_formula(f.then_part()),
-                      simplify_formula(f.else_part()));
+      case Kind::Ite: {
+        F condition = simplify_formula(f.condition());
+        F then_part = simplify_formula(f.then_part());
+        return F::Ite(std::move(condition), std::move(then_part), simplify_formula(f.else_part()));
+      }
       case Kind::And:
         return simplify_and({}, f.operands());
       case Kind::Or:
@@ -147,9 +157,11 @@ class simplifier {
         return simplify_or({}, negate_each(g.operands()));
       case Kind::Or:
         return simplify_and({}, negate_each(g.operands()));
-      case Kind::Ite:
-        return F::Ite(simplify_formula(g.condition()), simplify_formula(F::Not(g.then_part())),
-                      simplify_formula(F::Not(g.else_part())));
+      case Kind::Ite: {
+        F condition = simplify_formula(g.condition());
+        F then_part = simplify_formula(F::Not(g.then_part()));
+        return F::Ite(std::move(condition), std::move(then_part), simplify_formula(F::Not(g.else_part())));
+      }
       case Kind::Xor:
         return F::Not(F::Xor(simplify_each(g.operands())));
       case Kind::Exists:

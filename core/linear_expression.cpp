@@ -1,5 +1,6 @@
 #include "core/linear_expression.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Formula {
@@ -104,18 +105,13 @@ linear_expression linear_expression_mul(const linear_expression& e1, const linea
   throw Nonlinear();
 }
 
+// Relies on the increasing order: the walk stops at the first larger dimension.
 linear_expression filter_out_from_linear_expression(int dimension, const linear_expression& e) {
-  linear_expression::terms_type out;
-  out.reserve(e.size());
-  bool removed = false;
-  for (const linear_term& t : e) {
-    if (!removed && t.dimension == dimension) {
-      removed = true;
-      continue;
-    }
-    out.push_back(t);
-  }
-  return removed ? linear_expression(std::move(out)) : e;
+  auto found = std::find_if(e.begin(), e.end(), [dimension](const linear_term& t) { return t.dimension >= dimension; });
+  if (found == e.end() || found->dimension != dimension) return e;
+  linear_expression::terms_type out(e.begin(), found);
+  out.insert(out.end(), found + 1, e.end());
+  return linear_expression(std::move(out));
 }
 
 int linear_expression_get_dimension(const linear_expression& e) {
@@ -267,7 +263,9 @@ linear_formula substitute_in_not_linear_atomic(int d, const q_linear_expression&
 
 linear_formula substitute_in_nnf_linear_formula(int d, const q_linear_expression& r, const linear_formula& f) {
   if (f.is(Kind::Atomic)) return substitute_in_linear_atomic(d, r, f.atom());
-  if (f.is(Kind::Not)) return substitute_in_not_linear_atomic(d, r, f.negated().atom());
+  if (is_negated_atom(f)) return substitute_in_not_linear_atomic(d, r, f.negated().atom());
+  if (!f.is(Kind::And) && !f.is(Kind::Or))
+    throw Assert_failure("substitution given a formula not in negation normal form");
   linear_formula::list substituted;
   substituted.reserve(f.operands().size());
   for (const linear_formula& g : f.operands()) substituted.push_back(substitute_in_nnf_linear_formula(d, r, g));

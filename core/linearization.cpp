@@ -11,7 +11,9 @@ linearization_context empty_linearization_context() {
 linearization_context linearization_context_of_names(const std::vector<std::string>& names) {
   linearization_context ctx;
   ctx.trans_var_table.reserve(names.size());
-  for (std::size_t d = 0; d < names.size(); ++d) ctx.trans_var_table[names[d]] = static_cast<int>(d);
+  for (std::size_t d = 0; d < names.size(); ++d)
+    if (!ctx.trans_var_table.try_emplace(names[d], static_cast<int>(d)).second)
+      throw Assert_failure("a name given two dimensions");
   ctx.next_dimension = static_cast<int>(names.size());
   ctx.trans_var_rev_table = names;
   return ctx;
@@ -195,13 +197,17 @@ source_formula unlinearize_unquantified_formula(const linearization_context& ctx
 
 source_formula unlinearize_dnf_formula(const linearization_context& ctx, const linear_formula& f) {
   using S = source_formula;
+  auto wrong_shape = [] { return Assert_failure("unlinearize_dnf_formula needs an Or of Ands of literals"); };
+  if (!f.is(Kind::Or)) throw wrong_shape();
   S::list disjuncts;
   disjuncts.reserve(f.operands().size());
   for (const linear_formula& conjunction : f.operands()) {
+    if (!conjunction.is(Kind::And)) throw wrong_shape();
     S::list literals;
     literals.reserve(conjunction.operands().size());
     for (const linear_formula& literal : conjunction.operands()) {
-      bool negated = literal.is(Kind::Not);
+      bool negated = is_negated_atom(literal);
+      if (!negated && !literal.is(Kind::Atomic)) throw wrong_shape();
       literals.push_back(unlinearize_literal(ctx, negated ? literal.negated().atom() : literal.atom(), negated));
     }
     disjuncts.push_back(S::And(std::move(literals)));

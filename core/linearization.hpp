@@ -24,7 +24,7 @@ using var_mapper = std::function<const std::string&(int)>;
 using linear_valuation = std::function<Q(int)>;
 
 linearization_context empty_linearization_context();
-// A context whose dimension i is names[i], reverse table included.
+// A context whose dimension i is names[i] (distinct names), reverse table included.
 linearization_context linearization_context_of_names(const std::vector<std::string>& names);
 
 int linearize_real_var(linearization_context& ctx, const std::string& name);
@@ -36,7 +36,10 @@ linear_formula linearize_atomic(linearization_context& ctx, const source_atomic&
 linear_formula linearize_unquantified_formula(linearization_context& ctx, const source_formula& f);
 
 void update_trans_var_rev_table(linearization_context& ctx);
+// Names a dimension by ctx's reverse table as it stands at the call, so ctx must
+// outlive the mapper; a dimension the table does not cover is Invalid_argument.
 var_mapper var_mapper_of_linearization_context(const linearization_context& ctx);
+var_mapper var_mapper_of_linearization_context(linearization_context&&) = delete;
 
 source_expression unlinearize_expression(const linearization_context& ctx, const linear_expression& e);
 source_formula unlinearize_unquantified_formula(const linearization_context& ctx, const linear_formula& f);

@@ -1,5 +1,7 @@
 #include "core/q.hpp"
 
+#include "core/errors.hpp"
+
 void Q::init() {
   zero();
   one();
@@ -19,7 +21,10 @@ Q Q::of_z(const Z& a) { return Q(mpq_class(a.get())); }
 Q Q::add(const Q& a, const Q& b) { return Q(a.value_ + b.value_); }
 Q Q::sub(const Q& a, const Q& b) { return Q(a.value_ - b.value_); }
 Q Q::mul(const Q& a, const Q& b) { return Q(a.value_ * b.value_); }
-Q Q::div(const Q& a, const Q& b) { return Q(a.value_ / b.value_); }
+Q Q::div(const Q& a, const Q& b) {
+  if (sgn(b) == 0) throw Division_by_zero();
+  return Q(a.value_ / b.value_);
+}
 Q Q::neg(const Q& a) { return Q(-a.value_); }
 
 int Q::compare(const Q& a, const Q& b) {

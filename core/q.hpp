@@ -20,7 +20,7 @@ class Q {
   static Q add(const Q& a, const Q& b);
   static Q sub(const Q& a, const Q& b);
   static Q mul(const Q& a, const Q& b);
-  static Q div(const Q& a, const Q& b);  // b non-zero
+  static Q div(const Q& a, const Q& b);  // Division_by_zero when b is zero
   static Q neg(const Q& a);
   static int compare(const Q& a, const Q& b);  // sign of a - b
   static int sgn(const Q& a);

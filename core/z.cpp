@@ -1,5 +1,7 @@
 #include "core/z.hpp"
 
+#include "core/errors.hpp"
+
 void Z::init() {
   zero();
   one();
@@ -47,12 +49,14 @@ Z Z::lcm(const Z& a, const Z& b) {
 }
 
 Z Z::divexact(const Z& a, const Z& b) {
+  if (is_zero(b)) throw Division_by_zero();
   mpz_class r;
   mpz_divexact(r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
   return Z(std::move(r));
 }
 
 std::pair<Z, Z> Z::fdiv_qr(const Z& a, const Z& b) {
+  if (is_zero(b)) throw Division_by_zero();
   mpz_class q, r;
   mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
   return {Z(std::move(q)), Z(std::move(r))};
@@ -62,7 +66,8 @@ Z Z::of_int(long n) { return Z(mpz_class(n)); }
 
 Z Z::of_string(const std::string& decimal) {
   mpz_class r;
-  mpz_set_str(r.get_mpz_t(), decimal.c_str(), 10);
+  // GMP leaves the value unspecified for text that is not a number.
+  if (mpz_set_str(r.get_mpz_t(), decimal.c_str(), 10) != 0) throw Invalid_argument("Z.of_string");
   return Z(std::move(r));
 }
 

@@ -32,11 +32,13 @@ class Z {
   static Z abs(const Z& a);
   static Z gcd(const Z& a, const Z& b);  // never negative; gcd(0, 0) = 0
   static Z lcm(const Z& a, const Z& b);  // never negative
+  // Division_by_zero when b is zero.
   static Z divexact(const Z& a, const Z& b);  // b divides a
   static std::pair<Z, Z> fdiv_qr(const Z& a, const Z& b);  // (floor(a/b), a - b*floor(a/b))
 
   static Z of_int(long n);
-  static Z of_string(const std::string& decimal);  // a non-empty run of decimal digits, maybe signed
+  // A non-empty run of decimal digits, maybe signed; Invalid_argument for other text.
+  static Z of_string(const std::string& decimal);
   static std::string to_string(const Z& a);
 
   bool fits_long() const { return value_.fits_slong_p(); }

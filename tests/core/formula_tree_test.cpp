@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/formula.hpp"
+#include "tests/core/debug_print.hpp"
 #include "tests/support/builders.hpp"
 
 using namespace Formula;
@@ -74,4 +75,43 @@ TEST(QuantifiedToUnquantified, RaisesAtAnyDepth) {
   EXPECT_THROW(quantified_to_unquantified(source_formula::And({a, source_formula::Not(source_formula::Exists({"x"}, a))})),
                Quantified);
   EXPECT_EQ(quantified_to_unquantified(source_formula::Ite(a, a, a)), source_formula::Ite(a, a, a));
+}
+
+TEST(StructuralOrder, TermRelationAndAtomRanks) {
+  std::vector<source_expression> terms = {var("x"), num(0), neg(var("x")), sum({}), quotient(var("x"), num(1)),
+                                          product({})};
+  for (std::size_t i = 0; i + 1 < terms.size(); ++i) EXPECT_LT(compare(terms[i], terms[i + 1]), 0) << i;
+  std::vector<relation> relations = {GREATER_EQ, UNEQUAL, LESS_EQ, EQUAL, LESS, GREATER};
+  for (std::size_t i = 0; i + 1 < relations.size(); ++i)
+    EXPECT_LT(compare(cmp(var("x"), relations[i], num(0)), cmp(var("x"), relations[i + 1], num(0))), 0) << i;
+  EXPECT_LT(compare(linear_atomic::Greater_eq(lin({{0, 5}})), linear_atomic::Propositional("A")), 0);
+}
+
+TEST(StructuralOrder, PayloadsComparePartByPartWithPrefixFirst) {
+  auto a = prop("A"), b = prop("B");
+  EXPECT_LT(compare(sum({var("x")}), sum({var("x"), num(0)})), 0);
+  EXPECT_GT(compare(sum({var("y")}), sum({var("x"), num(0)})), 0) << "first element decides before length";
+  EXPECT_LT(compare(source_formula::Or({}), source_formula::Or({a})), 0);
+  EXPECT_LT(compare(source_formula::Ite(a, b, b), source_formula::Ite(b, a, a)), 0);
+  EXPECT_LT(compare(source_formula::Exists({"x"}, b), source_formula::Exists({"x", "y"}, a)), 0);
+  // Comparison: left term, then relation, then right term.
+  EXPECT_LT(compare(lt(var("x"), num(9)), ge(var("y"), num(0))), 0);
+  EXPECT_LT(compare(ge(var("x"), num(9)), lt(var("x"), num(0))), 0);
+  EXPECT_EQ(compare(lt(var("x"), num(10)), lt(var("x"), num(10))), 0);
+}
+
+TEST(SmartConstructors, NestedDisjunctionsAreSplicedInOrder) {
+  auto a = prop("A"), b = prop("B"), c = prop("C"), d = prop("D");
+  using F = source_formula;
+  EXPECT_EQ(mk_or(a, a), a);
+  EXPECT_EQ(mk_v_or_rec<source_atomic>({}, {F::Or({F::Or({a, b}), c}), d}), F::Or({d, c, b, a}));
+  EXPECT_EQ(mk_v_or_rec<source_atomic>({d}, {a, b}), F::Or({b, a, d}));
+  // true met inside a spliced disjunction ends the walk.
+  EXPECT_TRUE(mk_v_or_rec<source_atomic>({d}, {F::Or({a, F::True()}), b}).is_true());
+  EXPECT_TRUE(mk_v_and_rec<source_atomic>({d}, {F::And({a, F::False()}), b}).is_false());
+  // An And with operands is an ordinary operand of a disjunction.
+  EXPECT_EQ(mk_v_or_rec<source_atomic>({}, {F::And({a, b})}), F::And({a, b}));
+  EXPECT_EQ(mk_v_xor_rec<source_atomic>({}, {a}), F::Xor({a}));
+  EXPECT_EQ(mk_xor(F::Xor({}), a), F::Xor({a}));
+  EXPECT_EQ(mk_xor(F::True(), a), F::Xor({a, F::True()}));
 }
