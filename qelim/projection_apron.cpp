@@ -1,0 +1,119 @@
+#include "qelim/projection_apron.hpp"
+
+#include <ppl.hh>
+
+namespace Projection_apron {
+namespace {
+
+namespace PPL = Parma_Polyhedra_Library;
+using Formula::conjunct;
+using Formula::linear_expression;
+using Projection::conjunct_list;
+
+PPL::Coefficient ppl_coefficient_of_z(const Z& z) { return PPL::Coefficient(z.get()); }
+
+Z z_of_ppl_coefficient(PPL::Coefficient_traits::const_reference coefficient) { return Z(mpz_class(coefficient)); }
+
+// The constant term at dimension -1 becomes the inhomogeneous term.
+PPL::Linear_Expression ppl_linear_expression_of_linear_expression(const linear_expression& e) {
+  PPL::Linear_Expression result;
+  // Coefficients can only be set within the expression's space dimension.
+  result.set_space_dimension(static_cast<PPL::dimension_type>(Formula::linear_expression_get_dimension(e)));
+  for (const Formula::linear_term& term : e) {
+    if (term.dimension == Formula::constant_dimension)
+      result.set_inhomogeneous_term(ppl_coefficient_of_z(term.coefficient));
+    else
+      result.set_coefficient(PPL::Variable(term.dimension), ppl_coefficient_of_z(term.coefficient));
+  }
+  return result;
+}
+
+// e < 0 and e <= 0 go to the library as -e > 0 and -e >= 0.
+PPL::Constraint ppl_constraint_of_conjunct(const conjunct& c) {
+  switch (c.rel) {
+    case Formula::EQUAL:
+      return ppl_linear_expression_of_linear_expression(c.expr) == 0;
+    case Formula::GREATER_EQ:
+      return ppl_linear_expression_of_linear_expression(c.expr) >= 0;
+    case Formula::GREATER:
+      return ppl_linear_expression_of_linear_expression(c.expr) > 0;
+    case Formula::LESS_EQ:
+      return ppl_linear_expression_of_linear_expression(Formula::linear_expression_neg(c.expr)) >= 0;
+    case Formula::LESS:
+      return ppl_linear_expression_of_linear_expression(Formula::linear_expression_neg(c.expr)) > 0;
+    case Formula::UNEQUAL:
+      break;
+  }
+  throw Assert_failure("a conjunct never has the relation UNEQUAL");
+}
+
+// Constant first, then the variable terms in increasing dimension, zeros left out.
+linear_expression linear_expression_of_ppl_constraint(const PPL::Constraint& constraint) {
+  linear_expression::terms_type terms;
+  const PPL::Coefficient& constant = constraint.inhomogeneous_term();
+  if (constant != 0) terms.push_back({Formula::constant_dimension, z_of_ppl_coefficient(constant)});
+  const auto expression = constraint.expression();
+  for (auto it = expression.begin(); it != expression.end(); ++it)
+    if (*it != 0) terms.push_back({static_cast<int>(it.variable().id()), z_of_ppl_coefficient(*it)});
+  return linear_expression(std::move(terms));
+}
+
+Formula::relation relation_of_ppl_constraint(const PPL::Constraint& constraint) {
+  if (constraint.is_equality()) return Formula::EQUAL;
+  return constraint.is_strict_inequality() ? Formula::GREATER : Formula::GREATER_EQ;
+}
+
+conjunct conjunct_of_ppl_constraint(const PPL::Constraint& constraint) {
+  return {linear_expression_of_ppl_constraint(constraint), relation_of_ppl_constraint(constraint)};
+}
+
+// The polyhedron of the conjunction, over max_linear_dimension dimensions.
+PPL::NNC_Polyhedron polyhedron_of_conjuncts(const conjunct_list& constraints) {
+  PPL::Constraint_System system;
+  for (const conjunct& c : constraints) system.insert(ppl_constraint_of_conjunct(c));
+  PPL::NNC_Polyhedron polyhedron(Formula::max_linear_dimension(constraints), PPL::UNIVERSE);
+  polyhedron.add_recycled_constraints(system);
+  return polyhedron;
+}
+
+// The strongly minimised constraints of a non-empty polyhedron. The library's view
+// of them leaves out the constraints on its internal epsilon dimension (by which
+// it encodes strictness); a constraint that holds everywhere would be left out as
+// well, so the list states exactly the polyhedron and nothing else.
+conjunct_list conjuncts_of_polyhedron(const PPL::NNC_Polyhedron& polyhedron) {
+  if (polyhedron.is_empty()) throw Projection::Empty_polyhedron();
+  conjunct_list result;
+  for (const PPL::Constraint& constraint : polyhedron.minimized_constraints())
+    if (!constraint.is_tautological()) result.push_back(conjunct_of_ppl_constraint(constraint));
+  return result;
+}
+
+}  // namespace
+
+conjunct_list minimize_constraints(const conjunct_list& constraints) {
+  return conjuncts_of_polyhedron(polyhedron_of_conjuncts(constraints));
+}
+
+conjunct_list project_minimize_constraints(const conjunct_list& constraints, int kept_dimensions) {
+  if (kept_dimensions < 0) throw Invalid_argument("index out of bounds");
+  PPL::NNC_Polyhedron polyhedron = polyhedron_of_conjuncts(constraints);
+  // Removing the highest dimensions eliminates their variables existentially; the
+  // others keep their numbers.
+  if (static_cast<PPL::dimension_type>(kept_dimensions) < polyhedron.space_dimension())
+    polyhedron.remove_higher_space_dimensions(kept_dimensions);
+  return conjuncts_of_polyhedron(polyhedron);
+}
+
+void init() {
+  // The library switches the process to upward floating-point rounding when it
+  // starts; its exact polyhedra do not need that, and the rest of the process
+  // (the solver among others) expects the usual rounding.
+  PPL::restore_pre_PPL_rounding();
+  auto& polyhedra = Projection::polyhedra();
+  if (Multiple_choices::find(polyhedra, "apron-polka")) return;
+  Multiple_choices::add_choice(polyhedra, "apron-polka", 20,
+                               Projection::polyhedra_library{minimize_constraints, project_minimize_constraints},
+                               "NewPolka library used through APRON");
+}
+
+}  // namespace Projection_apron
