@@ -1,0 +1,221 @@
+// The solver library on Z3's C API.
+//
+// All contexts share one process-wide Z3 context with reference-counted terms
+// (making a Z3 context costs tens of milliseconds; a solver costs next to
+// nothing). Each of our contexts is one incremental Z3 solver plus one reference
+// to every term, sort and model it has handed out, all dropped when it is deleted;
+// so terms outlive push and pop, and nothing outlives the context. Handles are Z3
+// pointers under opaque names; a declaration is the Z3 constant of the variable.
+
+#include "solver/yices.hpp"
+
+#include <z3.h>
+
+#include <string>
+#include <vector>
+
+#include "core/errors.hpp"
+
+struct yices_context_record {
+  Z3_solver solver;
+  Z3_sort real_sort;
+  Z3_sort bool_sort;
+  std::vector<Z3_ast> held_terms;
+  std::vector<Z3_model> held_models;
+};
+
+namespace {
+
+Z3_context make_shared_z3_context() {
+  Z3_config config = Z3_mk_config();
+  Z3_context z3 = Z3_mk_context_rc(config);
+  Z3_del_config(config);
+  Z3_set_error_handler(z3, nullptr);  // errors are read back with Z3_get_error_code
+  return z3;
+}
+
+Z3_context z3() {
+  static const Z3_context shared = make_shared_z3_context();
+  return shared;
+}
+
+bool z3_failed() { return Z3_get_error_code(z3()) != Z3_OK; }
+
+void throw_if_z3_failed() {
+  Z3_error_code code = Z3_get_error_code(z3());
+  if (code != Z3_OK) throw Failure(std::string("solver: ") + Z3_get_error_msg(z3(), code));
+}
+
+Z3_ast as_z3(yices_expr t) { return reinterpret_cast<Z3_ast>(t); }
+Z3_ast as_z3(yices_var_decl d) { return reinterpret_cast<Z3_ast>(d); }
+Z3_sort as_z3(yices_type t) { return reinterpret_cast<Z3_sort>(t); }
+Z3_model as_z3(yices_model m) { return reinterpret_cast<Z3_model>(m); }
+
+// Keeps a freshly made term alive for the life of the context.
+Z3_ast hold(yices_context ctx, Z3_ast term) {
+  throw_if_z3_failed();
+  Z3_inc_ref(z3(), term);
+  ctx->held_terms.push_back(term);
+  return term;
+}
+
+yices_expr held_expr(yices_context ctx, Z3_ast term) { return reinterpret_cast<yices_expr>(hold(ctx, term)); }
+
+Z3_sort held_sort(yices_context ctx, Z3_sort sort) {
+  hold(ctx, Z3_sort_to_ast(z3(), sort));
+  return sort;
+}
+
+std::vector<Z3_ast> z3_terms(const yices_expr args[], unsigned n) {
+  std::vector<Z3_ast> terms(n);
+  for (unsigned i = 0; i < n; ++i) terms[i] = as_z3(args[i]);
+  return terms;
+}
+
+using z3_nary = Z3_ast (*)(Z3_context, unsigned, const Z3_ast[]);
+
+yices_expr mk_nary(yices_context ctx, z3_nary make, const yices_expr args[], unsigned n) {
+  std::vector<Z3_ast> terms = z3_terms(args, n);
+  return held_expr(ctx, make(z3(), n, terms.data()));
+}
+
+Z3_ast mk_real_numeral(yices_context ctx, long n) { return Z3_mk_int64(z3(), n, ctx->real_sort); }
+
+// Reads a rational numeral exactly: through machine integers when both parts fit,
+// else through the decimal texts of numerator and denominator.
+void read_rational(Z3_ast numeral, mpq_t value) {
+  int64_t num = 0;
+  int64_t den = 1;
+  if (Z3_get_numeral_small(z3(), numeral, &num, &den)) {
+    mpq_set_si(value, num, static_cast<unsigned long>(den));
+    mpq_canonicalize(value);
+    return;
+  }
+  mpz_set_str(mpq_numref(value), Z3_get_numeral_string(z3(), Z3_get_numerator(z3(), numeral)), 10);
+  mpz_set_str(mpq_denref(value), Z3_get_numeral_string(z3(), Z3_get_denominator(z3(), numeral)), 10);
+  mpq_canonicalize(value);
+}
+
+bool is_rational_numeral(Z3_ast term) {
+  return Z3_is_numeral_ast(z3(), term) && Z3_get_sort_kind(z3(), Z3_get_sort(z3(), term)) == Z3_REAL_SORT;
+}
+
+}  // namespace
+
+yices_context yices_mk_context() {
+  auto ctx = new yices_context_record{Z3_mk_simple_solver(z3()), nullptr, nullptr, {}, {}};
+  Z3_solver_inc_ref(z3(), ctx->solver);
+  ctx->real_sort = held_sort(ctx, Z3_mk_real_sort(z3()));
+  ctx->bool_sort = held_sort(ctx, Z3_mk_bool_sort(z3()));
+  return ctx;
+}
+
+void yices_del_context(yices_context ctx) {
+  if (ctx == nullptr) return;
+  for (Z3_model m : ctx->held_models) Z3_model_dec_ref(z3(), m);
+  for (Z3_ast t : ctx->held_terms) Z3_dec_ref(z3(), t);
+  Z3_solver_dec_ref(z3(), ctx->solver);
+  delete ctx;
+}
+
+void yices_push(yices_context ctx) {
+  Z3_solver_push(z3(), ctx->solver);
+  throw_if_z3_failed();
+}
+
+void yices_pop(yices_context ctx) {
+  Z3_solver_pop(z3(), ctx->solver, 1);
+  throw_if_z3_failed();
+}
+
+void yices_assert(yices_context ctx, yices_expr term) {
+  Z3_solver_assert(z3(), ctx->solver, as_z3(term));
+  throw_if_z3_failed();
+}
+
+int yices_check(yices_context ctx) {
+  Z3_lbool answer = Z3_solver_check(z3(), ctx->solver);
+  throw_if_z3_failed();
+  switch (answer) {
+    case Z3_L_TRUE:
+      return 1;
+    case Z3_L_FALSE:
+      return -1;
+    case Z3_L_UNDEF:
+      break;
+  }
+  return 0;
+}
+
+yices_model yices_get_model(yices_context ctx) {
+  Z3_model model = Z3_solver_get_model(z3(), ctx->solver);
+  if (model == nullptr || z3_failed()) return nullptr;
+  Z3_model_inc_ref(z3(), model);
+  ctx->held_models.push_back(model);
+  return reinterpret_cast<yices_model>(model);
+}
+
+int yices_get_mpq_value(yices_model model, yices_var_decl decl, mpq_t value) {
+  Z3_ast evaluated = nullptr;
+  if (!Z3_model_eval(z3(), as_z3(model), as_z3(decl), true, &evaluated) || evaluated == nullptr) return 0;
+  Z3_inc_ref(z3(), evaluated);  // reading its parts makes new terms
+  bool rational = is_rational_numeral(evaluated);
+  if (rational) read_rational(evaluated, value);
+  Z3_dec_ref(z3(), evaluated);
+  return rational ? 1 : 0;
+}
+
+yices_expr yices_mk_true(yices_context ctx) { return held_expr(ctx, Z3_mk_true(z3())); }
+yices_expr yices_mk_false(yices_context ctx) { return held_expr(ctx, Z3_mk_false(z3())); }
+yices_expr yices_mk_not(yices_context ctx, yices_expr a) { return held_expr(ctx, Z3_mk_not(z3(), as_z3(a))); }
+
+yices_expr yices_mk_and(yices_context ctx, const yices_expr args[], unsigned n) {
+  return n == 0 ? yices_mk_true(ctx) : mk_nary(ctx, Z3_mk_and, args, n);
+}
+
+yices_expr yices_mk_or(yices_context ctx, const yices_expr args[], unsigned n) {
+  return n == 0 ? yices_mk_false(ctx) : mk_nary(ctx, Z3_mk_or, args, n);
+}
+
+yices_expr yices_mk_sum(yices_context ctx, const yices_expr args[], unsigned n) {
+  return n == 0 ? yices_mk_num(ctx, 0) : mk_nary(ctx, Z3_mk_add, args, n);
+}
+
+yices_expr yices_mk_mul(yices_context ctx, const yices_expr args[], unsigned n) {
+  return n == 0 ? yices_mk_num(ctx, 1) : mk_nary(ctx, Z3_mk_mul, args, n);
+}
+
+yices_expr yices_mk_ite(yices_context ctx, yices_expr condition, yices_expr then_term, yices_expr else_term) {
+  return held_expr(ctx, Z3_mk_ite(z3(), as_z3(condition), as_z3(then_term), as_z3(else_term)));
+}
+
+yices_expr yices_mk_ge(yices_context ctx, yices_expr a, yices_expr b) {
+  return held_expr(ctx, Z3_mk_ge(z3(), as_z3(a), as_z3(b)));
+}
+
+yices_expr yices_mk_num(yices_context ctx, int n) { return held_expr(ctx, mk_real_numeral(ctx, n)); }
+
+yices_expr yices_mk_num_from_mpz(yices_context ctx, const mpz_t n) {
+  if (mpz_fits_slong_p(n)) return held_expr(ctx, mk_real_numeral(ctx, mpz_get_si(n)));
+  std::vector<char> decimal(mpz_sizeinbase(n, 10) + 2);  // digits, sign and NUL
+  mpz_get_str(decimal.data(), 10, n);
+  return held_expr(ctx, Z3_mk_numeral(z3(), decimal.data(), ctx->real_sort));
+}
+
+yices_type yices_mk_type(yices_context ctx, const char* name) {
+  std::string type_name(name);
+  if (type_name == "real") return reinterpret_cast<yices_type>(ctx->real_sort);
+  if (type_name == "bool") return reinterpret_cast<yices_type>(ctx->bool_sort);
+  throw Failure("solver: unknown type " + type_name);
+}
+
+yices_var_decl yices_mk_var_decl(yices_context ctx, const char* name, yices_type type) {
+  Z3_ast constant = Z3_mk_const(z3(), Z3_mk_string_symbol(z3(), name), as_z3(type));
+  return reinterpret_cast<yices_var_decl>(hold(ctx, constant));
+}
+
+yices_var_decl yices_mk_bool_var_decl(yices_context ctx, const char* name) {
+  return yices_mk_var_decl(ctx, name, yices_mk_type(ctx, "bool"));
+}
+
+yices_expr yices_mk_var_from_decl(yices_context, yices_var_decl decl) { return reinterpret_cast<yices_expr>(decl); }
