@@ -83,6 +83,7 @@ class quantified_formula {
     std::optional<Atom> atom;
     list operands;
     std::vector<std::string> variables;
+    Node(Node&&) = default;  // the destructor below would otherwise suppress moves
 
     // Releases the subtrees without recursion, so that dropping a deeply nested
     // formula cannot exhaust the stack.

@@ -11,17 +11,22 @@ namespace Formula {
 
 template <class Node>
 void release_iteratively(std::vector<std::shared_ptr<const Node>> children) {
-  thread_local std::vector<std::shared_ptr<const Node>> pending;
-  thread_local bool draining = false;
-  for (auto& child : children) pending.push_back(std::move(child));
-  if (draining) return;
-  draining = true;
-  while (!pending.empty()) {
-    std::shared_ptr<const Node> next = std::move(pending.back());
-    pending.pop_back();
-    next.reset();  // may run a node destructor, which appends to pending
+  // The outermost call's list, reached by the calls nested in its drain. A plain
+  // pointer has no destructor, so that formulas of static storage may still be
+  // released after the thread-local objects are gone at exit.
+  thread_local std::vector<std::shared_ptr<const Node>>* pending = nullptr;
+  if (pending) {
+    for (auto& child : children) pending->push_back(std::move(child));
+    return;
   }
-  draining = false;
+  std::vector<std::shared_ptr<const Node>> drained = std::move(children);
+  pending = &drained;
+  while (!drained.empty()) {
+    std::shared_ptr<const Node> next = std::move(drained.back());
+    drained.pop_back();
+    next.reset();  // may run a node destructor, which appends to the list
+  }
+  pending = nullptr;
 }
 
 }  // namespace Formula

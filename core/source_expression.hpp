@@ -46,6 +46,7 @@ class source_expression {
     std::string name;
     Z value;
     list operands;
+    Node(Node&&) = default;  // the destructor below would otherwise suppress moves
 
     // Releases the subterms without recursion (deeply nested terms).
     ~Node() {

@@ -64,6 +64,11 @@ Q ml_yices_get_mpq_value(model m, var_decl decl) {
   return Q(std::move(value));
 }
 
+bool ml_yices_get_bool_value(model m, var_decl decl) {
+  if (m == nullptr) throw Failure("get_bool_value: null model");
+  return yices_get_value(m, decl) == 1;
+}
+
 expr ml_yices_mk_true(const context& ctx) { return yices_mk_true(ctx.get()); }
 expr ml_yices_mk_false(const context& ctx) { return yices_mk_false(ctx.get()); }
 expr ml_yices_mk_not(const context& ctx, expr a) { return yices_mk_not(ctx.get(), a); }

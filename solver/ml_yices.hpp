@@ -57,6 +57,9 @@ model ml_yices_get_model(const context& ctx);
 // The exact value of a real variable; 0 for one that the model leaves without a
 // value. Fails with "get_mpq_value: null model" on a null model.
 Q ml_yices_get_mpq_value(model m, var_decl decl);
+// The value of a Boolean variable; false for one that the model leaves without a
+// value. Fails with "get_bool_value: null model" on a null model.
+bool ml_yices_get_bool_value(model m, var_decl decl);
 
 expr ml_yices_mk_true(const context& ctx);
 expr ml_yices_mk_false(const context& ctx);

@@ -165,6 +165,20 @@ int yices_get_mpq_value(yices_model model, yices_var_decl decl, mpq_t value) {
   return rational ? 1 : 0;
 }
 
+int yices_get_value(yices_model model, yices_var_decl decl) {
+  Z3_ast evaluated = nullptr;
+  if (!Z3_model_eval(z3(), as_z3(model), as_z3(decl), true, &evaluated) || evaluated == nullptr) return 0;
+  switch (Z3_get_bool_value(z3(), evaluated)) {
+    case Z3_L_TRUE:
+      return 1;
+    case Z3_L_FALSE:
+      return -1;
+    case Z3_L_UNDEF:
+      break;
+  }
+  return 0;
+}
+
 yices_expr yices_mk_true(yices_context ctx) { return held_expr(ctx, Z3_mk_true(z3())); }
 yices_expr yices_mk_false(yices_context ctx) { return held_expr(ctx, Z3_mk_false(z3())); }
 yices_expr yices_mk_not(yices_context ctx, yices_expr a) { return held_expr(ctx, Z3_mk_not(z3(), as_z3(a))); }

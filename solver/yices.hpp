@@ -52,6 +52,11 @@ yices_model yices_get_model(yices_context ctx);
 // real variable or its value is not rational.
 int yices_get_mpq_value(yices_model model, yices_var_decl decl, mpq_t value);
 
+// The value of a Boolean variable in the model: 1 true, -1 false, 0 when the
+// declaration is not that of a Boolean variable. A variable that no assertion
+// constrains is false.
+int yices_get_value(yices_model model, yices_var_decl decl);
+
 yices_expr yices_mk_true(yices_context ctx);
 yices_expr yices_mk_false(yices_context ctx);
 yices_expr yices_mk_not(yices_context ctx, yices_expr a);

@@ -1,0 +1,2 @@
+(* Is there a point strictly between y and z? *)
+Exists[x, y < x && x < z]

@@ -1,0 +1,103 @@
+// The trevolin program: start-up of every module, then the driver, on a thread
+// with a large stack; every error that nothing handles ends the run with the
+// fatal report and status 2.
+
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/errors.hpp"
+#include "core/formula.hpp"
+#include "core/formula_math.hpp"
+#include "core/multiple_choices.hpp"
+#include "core/q.hpp"
+#include "core/trevolin_options.hpp"
+#include "core/z.hpp"
+#include "frontend/command_line.hpp"
+#include "frontend/formula_lira.hpp"
+#include "frontend/formula_redlog.hpp"
+#include "frontend/parser_helper.hpp"
+#include "frontend/program_thread.hpp"
+#include "frontend/smtlib.hpp"
+#include "frontend/smtlib_tokens.hpp"
+#include "frontend/trevolin_main.hpp"
+#include "qelim/algo2_yices.hpp"
+#include "qelim/ferrante_rackoff.hpp"
+#include "qelim/formula_yices.hpp"
+#include "qelim/loos_weispfenning.hpp"
+#include "qelim/minimal.hpp"
+#include "qelim/projection.hpp"
+#include "solver/ml_yices.hpp"
+
+namespace {
+
+// The stages after reading recurse along the nesting of a formula; the driver
+// bounds the nesting, and this stack holds that depth with a wide margin.
+constexpr std::size_t program_stack_size = std::size_t{1} << 30;
+
+// Every module registers its options and choices at start-up, in this order,
+// which decides the order of the usage text: Trevolin_options, Multiple_choices,
+// Z, Q, Profiling, Formula, Formula_math, Yices, Projection, Minimal,
+// Formula_yices, Algo2_yices, Ferrante_rackoff, Loos_weispfenning,
+// Projection_apron (started by the driver), Formula_lira, Formula_redlog,
+// Parser_helper, Formula_parser, Formula_lexer, Lira_parser, Lira_lexer, Smtlib,
+// Smtlib_parser, Smtlib_tokenizer, and the driver last.
+void init_modules() {
+  Trevolin_options::init();
+  Multiple_choices::init();
+  Z::init();
+  Q::init();
+  Formula::init();
+  Formula_math::init();
+  Yices::init();
+  Projection::init();
+  Minimal::init();
+  Formula_yices::init();
+  Algo2_yices::init();
+  Ferrante_rackoff::init();
+  Loos_weispfenning::init();
+  Formula_lira::init();
+  Formula_redlog::init();
+  Parser_helper::init();
+  Smtlib::init();
+  Smtlib_tokenizer::init();
+  Trevolin_main::init();
+}
+
+int fatal(const Error& error) {
+  std::cout.flush();
+  write_fatal_report(std::cerr, error);
+  return 2;
+}
+
+int run_program(const std::vector<std::string>& arguments) {
+  try {
+    init_modules();
+    Trevolin_main::run(arguments);
+    std::cout.flush();
+    return 0;
+  } catch (const Command_line::Exit& exit) {
+    std::cout.flush();
+    return exit.status();
+  } catch (const Error& error) {
+    return fatal(error);
+  } catch (const std::bad_alloc&) {
+    return fatal(Named_error("Out_of_memory"));
+  } catch (const std::exception& error) {
+    return fatal(Failure(error.what()));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  int status = 2;
+  try {
+    Program_thread::run_with_stack(program_stack_size, [&] { status = run_program(arguments); });
+  } catch (const Error& error) {
+    return fatal(error);
+  }
+  return status;
+}

@@ -1,0 +1,1 @@
+x > 0 && Not[Exists[y, y > x]]

@@ -1,0 +1,1 @@
+Exists[x, x > y && A]

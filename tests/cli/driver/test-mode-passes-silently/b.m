@@ -1,0 +1,1 @@
+x > 0 || ForAll[y, y < x]

@@ -1,0 +1,1 @@
+Exists[x, And[B, x > 0]]

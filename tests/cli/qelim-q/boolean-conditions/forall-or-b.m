@@ -1,0 +1,1 @@
+ForAll[x, Or[B, x > 0]]

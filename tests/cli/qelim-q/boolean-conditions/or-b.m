@@ -1,0 +1,1 @@
+Exists[x, Or[B, x > 0]]

@@ -1,0 +1,1 @@
+ForAll[y, Exists[x, And[x > y, x < y + 1]]]

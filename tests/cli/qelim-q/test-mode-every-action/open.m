@@ -1,0 +1,1 @@
+Exists[x, And[x > y, x < 1]]

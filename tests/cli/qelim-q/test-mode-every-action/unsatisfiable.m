@@ -1,0 +1,1 @@
+Exists[x, And[x > 0, x < 0]]

@@ -1,0 +1,1 @@
+(benchmark context :logic QF_LRA :formula (> x 0))

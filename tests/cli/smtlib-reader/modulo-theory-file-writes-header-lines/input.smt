@@ -1,0 +1,1 @@
+(benchmark input :logic QF_LRA :formula (< x y))

@@ -1,0 +1,1 @@
+(benchmark first :formula (< x 1))

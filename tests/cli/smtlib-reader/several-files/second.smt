@@ -1,0 +1,2 @@
+(benchmark second
+:formula true)
