@@ -35,6 +35,9 @@ struct method {
   eliminator eliminate;
 };
 
+// Names the parameter in test listings.
+void PrintTo(const method& m, std::ostream* os) { *os << m.name; }
+
 const method ferrante_rackoff{"FerranteRackoff", Ferrante_rackoff::elim_quantifiers_source};
 const method loos_weispfenning{"LoosWeispfenning", Loos_weispfenning::elim_quantifiers_source};
 
@@ -325,6 +328,8 @@ std::vector<random_case> random_cases() {
     for (const method& m : {ferrante_rackoff, loos_weispfenning}) cases.push_back({family, m});
   return cases;
 }
+
+void PrintTo(const random_case& c, std::ostream* os) { *os << c.family.name << " " << c.m.name; }
 
 class RandomFormulas : public testing::TestWithParam<random_case> {};
 
