@@ -40,8 +40,8 @@ Formula::source_formula parse_smtlib(std::istream& in);
 Formula::source_formula action_none(const Formula::source_formula& context, const Formula::source_formula& f);
 
 // Test mode checks each action's result with this model-based elimination
-// ((context, formula) to an equivalent quantifier-free formula); until one is
-// supplied, --test fails.
+// ((context, formula) to an equivalent quantifier-free formula); init() supplies
+// Formula_yices::elim_quantifiers_source.
 void set_test_elimination(action_function eliminate);
 
 // One input: read with the current input syntax, then either test the current

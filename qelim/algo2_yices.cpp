@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/bound_renaming.hpp"
 #include "qelim/minimal.hpp"
 #include "qelim/projection.hpp"
 
@@ -144,10 +143,7 @@ linear_formula disjunction_of_regions(const std::vector<conjunct_list>& regions)
 }  // namespace
 
 source_formula eliminate(const source_formula& context, const source_formula& f) {
-  // A bound variable named like a variable of the context would share its dimension.
-  const source_formula apart =
-      Formula::rename_bound_variables_apart(f, Formula::collect_free_variables_in_formula({}, {}, context));
-  return eliminate_sub(context, apart.is(Kind::Forall) ? apart : source_formula::Forall({}, apart));
+  return eliminate_sub(context, f.is(Kind::Forall) ? f : source_formula::Forall({}, f));
 }
 
 source_formula eliminate_sub(const source_formula& context, const source_formula& f) {

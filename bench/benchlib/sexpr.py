@@ -40,13 +40,6 @@ def parse_all(text):
     return top
 
 
-def parse_one(text):
-    expressions = parse_all(text)
-    if len(expressions) != 1:
-        raise SexprError(f'expected one s-expression, found {len(expressions)}')
-    return expressions[0]
-
-
 def write(expr):
     if isinstance(expr, str):
         return expr
