@@ -12,16 +12,27 @@
 #include <z3.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/errors.hpp"
 
+// Scopes are kept on our side instead of in the solver: a formula asserted inside
+// a scope becomes assumptions (one per conjunct) for the checks made while the
+// scope is open, and closing the scope drops them. The solver then keeps what it
+// has learnt across scopes, which makes the many short-lived tests of the
+// model-based methods much cheaper than a solver push and pop each.
 struct yices_context_record {
   Z3_solver solver;
   Z3_sort real_sort;
   Z3_sort bool_sort;
   std::vector<Z3_ast> held_terms;
   std::vector<Z3_model> held_models;
+  // The assumptions of every open scope, innermost last.
+  std::vector<std::vector<Z3_ast>> open_scopes;
+  // A conjunct asserted inside a scope stands for its Boolean constant p, bound to it
+  // for good by p => conjunct; p is then assumed while the scope is open.
+  std::unordered_map<Z3_ast, Z3_ast> proxies;
 };
 
 namespace {
@@ -102,9 +113,27 @@ bool is_rational_numeral(Z3_ast term) {
 
 }  // namespace
 
+namespace {
+
+// An incremental solver for our checks. Relevancy filtering is switched off: the
+// checks assume many proxies of few atoms, where that filtering costs far more
+// than it saves (about ten times the run time of an elimination).
+Z3_solver mk_solver() {
+  Z3_solver solver = Z3_mk_simple_solver(z3());
+  Z3_solver_inc_ref(z3(), solver);
+  Z3_params params = Z3_mk_params(z3());
+  Z3_params_inc_ref(z3(), params);
+  Z3_params_set_uint(z3(), params, Z3_mk_string_symbol(z3(), "smt.relevancy"), 0);
+  Z3_solver_set_params(z3(), solver, params);
+  Z3_params_dec_ref(z3(), params);
+  return solver;
+}
+
+}  // namespace
+
 yices_context yices_mk_context() {
-  auto ctx = new yices_context_record{Z3_mk_simple_solver(z3()), nullptr, nullptr, {}, {}};
-  Z3_solver_inc_ref(z3(), ctx->solver);
+  auto ctx = new yices_context_record{mk_solver(), nullptr, nullptr, {}, {}, {}, {}};
+  throw_if_z3_failed();
   ctx->real_sort = held_sort(ctx, Z3_mk_real_sort(z3()));
   ctx->bool_sort = held_sort(ctx, Z3_mk_bool_sort(z3()));
   return ctx;
@@ -118,23 +147,61 @@ void yices_del_context(yices_context ctx) {
   delete ctx;
 }
 
-void yices_push(yices_context ctx) {
-  Z3_solver_push(z3(), ctx->solver);
-  throw_if_z3_failed();
-}
+void yices_push(yices_context ctx) { ctx->open_scopes.emplace_back(); }
 
 void yices_pop(yices_context ctx) {
-  Z3_solver_pop(z3(), ctx->solver, 1);
-  throw_if_z3_failed();
+  if (ctx->open_scopes.empty()) throw Failure("solver: index out of bounds");
+  ctx->open_scopes.pop_back();
 }
 
-void yices_assert(yices_context ctx, yices_expr term) {
-  Z3_solver_assert(z3(), ctx->solver, as_z3(term));
+namespace {
+
+// The conjuncts of a term: the operands of nested conjunctions, true left out.
+void collect_conjuncts(Z3_ast term, std::vector<Z3_ast>& conjuncts) {
+  if (Z3_is_app(z3(), term)) {
+    Z3_app app = Z3_to_app(z3(), term);
+    Z3_decl_kind kind = Z3_get_decl_kind(z3(), Z3_get_app_decl(z3(), app));
+    if (kind == Z3_OP_TRUE) return;
+    if (kind == Z3_OP_AND) {
+      for (unsigned i = 0; i < Z3_get_app_num_args(z3(), app); ++i)
+        collect_conjuncts(Z3_get_app_arg(z3(), app, i), conjuncts);
+      return;
+    }
+  }
+  conjuncts.push_back(term);
+}
+
+Z3_ast proxy_for(yices_context ctx, Z3_ast conjunct) {
+  auto known = ctx->proxies.find(conjunct);
+  if (known != ctx->proxies.end()) return known->second;
+  hold(ctx, conjunct);
+  Z3_ast proxy = hold(ctx, Z3_mk_fresh_const(z3(), "scope", ctx->bool_sort));
+  Z3_solver_assert(z3(), ctx->solver, hold(ctx, Z3_mk_implies(z3(), proxy, conjunct)));
   throw_if_z3_failed();
+  ctx->proxies.emplace(conjunct, proxy);
+  return proxy;
+}
+
+}  // namespace
+
+void yices_assert(yices_context ctx, yices_expr term) {
+  if (ctx->open_scopes.empty()) {
+    Z3_solver_assert(z3(), ctx->solver, as_z3(term));
+    throw_if_z3_failed();
+    return;
+  }
+  std::vector<Z3_ast> conjuncts;
+  collect_conjuncts(as_z3(term), conjuncts);
+  for (Z3_ast conjunct : conjuncts) ctx->open_scopes.back().push_back(proxy_for(ctx, conjunct));
 }
 
 int yices_check(yices_context ctx) {
-  Z3_lbool answer = Z3_solver_check(z3(), ctx->solver);
+  std::vector<Z3_ast> assumptions;
+  for (const auto& scope : ctx->open_scopes) assumptions.insert(assumptions.end(), scope.begin(), scope.end());
+  Z3_lbool answer = assumptions.empty() ? Z3_solver_check(z3(), ctx->solver)
+                                        : Z3_solver_check_assumptions(z3(), ctx->solver,
+                                                                      static_cast<unsigned>(assumptions.size()),
+                                                                      assumptions.data());
   throw_if_z3_failed();
   switch (answer) {
     case Z3_L_TRUE:
