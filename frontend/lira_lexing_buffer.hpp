@@ -3,37 +3,21 @@
 // reads the stream only as the parser asks for tokens and counts the bytes taken
 // from it, so that every token carries the source positions of its lexeme.
 
-#include <cstddef>
 #include <istream>
 
 #include "frontend/lira_parser.hpp"
+#include "frontend/stream_input.hpp"
 
 namespace Lira_lexer {
 
-class lexing_buffer {
+class lexing_buffer : public stream_input {
  public:
   explicit lexing_buffer(std::istream& in);
   ~lexing_buffer();
-  lexing_buffer(const lexing_buffer&) = delete;
-  lexing_buffer& operator=(const lexing_buffer&) = delete;
-
-  // Fills buf with at most max_size bytes of the stream; 0 at its end.
-  std::size_t read_input(char* buf, std::size_t max_size);
-
-  // Records a lexeme of `length` bytes that starts where the previous one ended.
-  void advance(std::size_t length) {
-    lexeme_start_ = lexeme_end_;
-    lexeme_end_ += static_cast<long>(length);
-  }
-  long lexeme_start() const { return lexeme_start_; }
-  long lexeme_end() const { return lexeme_end_; }
 
   void* scanner() const { return scanner_; }
 
  private:
-  std::istream& in_;
-  long lexeme_start_ = 0;
-  long lexeme_end_ = 0;  // bytes of the stream consumed by the lexemes so far
   void* scanner_ = nullptr;
 };
 
