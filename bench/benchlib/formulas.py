@@ -8,6 +8,7 @@ A formula is a tuple whose first element names its kind:
 It is written as trevolin's Mathematica input and as an SMT-LIB 2 term.
 """
 
+
 class Linear:
     """A linear term: integer coefficients per variable and an integer constant."""
 

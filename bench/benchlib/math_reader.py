@@ -4,6 +4,8 @@ s-expression."""
 
 import re
 
+from .sexpr import head
+
 TOKEN = re.compile(r'\s+|(\d+|[A-Za-z][A-Za-z0-9_]*|<=|>=|==|!=|[<>\[\]{},()+\-*/])')
 RELATIONS = {'<': '<', '<=': '<=', '>': '>', '>=': '>=', '==': '='}
 
@@ -106,17 +108,22 @@ class Reader:
         return [name, [[n, 'Real'] for n in names], body] if names else body
 
     def term(self):
-        result = self.product()
+        """A sum, as one n-ary `+` (so that long sums do not nest deeply)."""
+        summands = [self.product()]
         while self.peek() in ('+', '-'):
             operator = self.take()
-            result = [operator, result, self.product()]
-        return result
+            summands.append(self.product() if operator == '+' else ['-', self.product()])
+        return summands[0] if len(summands) == 1 else ['+'] + summands
 
     def product(self):
         result = self.factor()
         while self.peek() in ('*', '/'):
             operator = self.take()
-            result = [operator, result, self.factor()]
+            right = self.factor()
+            if operator == '*' and head(result) == '*':
+                result = result + [right]
+            else:
+                result = [operator, result, right]
         return result
 
     def factor(self):

@@ -41,9 +41,35 @@ def parse_all(text):
 
 
 def write(expr):
-    if isinstance(expr, str):
-        return expr
-    return '(' + ' '.join(write(e) for e in expr) + ')'
+    pieces, stack = [], [expr]
+    while stack:
+        item = stack.pop()
+        if isinstance(item, str):
+            pieces.append(item)
+        elif item is CLOSE:
+            pieces.append(')')
+        else:
+            pieces.append('(')
+            stack.append(CLOSE)
+            for index in reversed(range(len(item))):
+                stack.append(item[index])
+                if index:
+                    stack.append(' ')
+    return ''.join(pieces)
+
+
+CLOSE = object()  # marks the end of a list while writing
+
+
+def subexpressions(expr):
+    """Every list and atom in expr, the whole first (without recursion, so that
+    results nested thousands deep are fine)."""
+    stack = [expr]
+    while stack:
+        item = stack.pop()
+        yield item
+        if isinstance(item, list):
+            stack.extend(item)
 
 
 COMPARISONS = {'<', '<=', '>', '>=', '=', 'distinct'}
@@ -61,66 +87,58 @@ def head(expr):
 
 
 def is_boolean(expr, boolean_names):
+    while head(expr) in ('ite', 'let'):
+        expr = expr[2]  # the then-branch of an ite, the body of a let
     if isinstance(expr, str):
         return expr in ('true', 'false') or expr in boolean_names
-    if head(expr) == 'ite':
-        return is_boolean(expr[2], boolean_names)
-    if head(expr) == 'let':
-        return is_boolean(expr[2], boolean_names)  # approximate: the body's own shape
     return head(expr) in BOOLEAN_HEADS
 
 
 def count_atoms(expr):
-    """Occurrences of arithmetic comparisons in the formula with every `let` expanded
-    (counted without expanding, so that shared subterms cost nothing)."""
-    return _count(expr, {}, frozenset())
-
-
-def _count(expr, bindings, boolean_names):
-    if isinstance(expr, str):
-        return bindings.get(expr, 0)
-    name = head(expr)
-    if name == 'let':
-        inner = dict(bindings)
-        booleans = set(boolean_names)
-        for var, value in expr[1]:
-            inner[var] = _count(value, bindings, boolean_names)
-            if is_boolean(value, boolean_names):
-                booleans.add(var)
+    """Occurrences of arithmetic comparisons in the formula with every `let`
+    expanded, computed without expanding (shared subterms cost nothing) and
+    without recursion (results may nest thousands deep)."""
+    values = []
+    work = [('visit', expr, {}, frozenset())]
+    while work:
+        step, item, counts, booleans = work.pop()
+        if step == 'visit':
+            if isinstance(item, str):
+                values.append(counts.get(item, 0))
+            elif head(item) == 'let':
+                work.append(('bind', item, counts, booleans))
+                work.extend(('visit', value, counts, booleans) for _, value in reversed(item[1]))
+            elif head(item) in QUANTIFIERS:
+                work.append(('visit', item[2], counts, booleans))
             else:
-                booleans.discard(var)
-        return _count(expr[2], inner, frozenset(booleans))
-    if name in QUANTIFIERS:
-        return _count(expr[2], bindings, boolean_names)
-    own = 1 if name in COMPARISONS and not any(is_boolean(a, boolean_names) for a in expr[1:]) else 0
-    return own + sum(_count(e, bindings, boolean_names) for e in expr[1:])
+                work.append(('add', item, counts, booleans))
+                work.extend(('visit', e, counts, booleans) for e in item[1:])
+        elif step == 'bind':
+            inner, inner_booleans = dict(counts), set(booleans)
+            bound_values = [values.pop() for _ in item[1]][::-1]
+            for (var, value), count in zip(item[1], bound_values):
+                inner[var] = count
+                (inner_booleans.add if is_boolean(value, booleans) else inner_booleans.discard)(var)
+            work.append(('visit', item[2], inner, frozenset(inner_booleans)))
+        else:
+            children = sum(values.pop() for _ in item[1:])
+            own = head(item) in COMPARISONS and not any(is_boolean(a, booleans) for a in item[1:])
+            values.append(children + own)
+    return values.pop()
 
 
 def has_quantifier(expr):
-    if isinstance(expr, str):
-        return False
-    return head(expr) in QUANTIFIERS or any(has_quantifier(e) for e in expr)
+    return any(head(e) in QUANTIFIERS for e in subexpressions(expr))
 
 
 def symbols(expr):
     """The names the formula uses freely (approximately: any name bound anywhere
     by let or a quantifier is left out)."""
     used, bound = set(), set()
-    _collect(expr, used, bound)
+    for item in subexpressions(expr):
+        if isinstance(item, str):
+            if item not in RESERVED and not is_numeral(item) and not item.startswith(':'):
+                used.add(item)
+        elif head(item) in ('let', 'exists', 'forall'):
+            bound.update(binding[0] for binding in item[1] if isinstance(binding, list) and binding)
     return used - bound
-
-
-def _collect(expr, used, bound):
-    if isinstance(expr, str):
-        if expr not in RESERVED and not is_numeral(expr) and not expr.startswith(':'):
-            used.add(expr)
-        return
-    if head(expr) in ('let', 'exists', 'forall'):
-        for binding in expr[1]:
-            bound.add(binding[0])
-            if head(expr) == 'let':
-                _collect(binding[1], used, bound)
-        _collect(expr[2], used, bound)
-        return
-    for e in expr:
-        _collect(e, used, bound)

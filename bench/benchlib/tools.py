@@ -49,6 +49,8 @@ class Trevolin:
             return Answer('result', read_math_formula(lines[0]))
         except MathSyntaxError as error:
             return Answer('error', message=f'unreadable output: {error}')
+        except RecursionError:
+            return Answer('error', message='output nested too deeply to read')
 
 
 class SmtlibPeer:
