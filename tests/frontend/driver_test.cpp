@@ -9,8 +9,11 @@
 #include "frontend/program_thread.hpp"
 #include "frontend/trevolin_main.hpp"
 #include "qelim/projection.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
+
+using test_helpers::standard_output_of;
 
 // The driver's start-up, once per test program.
 void start_driver() {
@@ -27,19 +30,6 @@ void start_driver() {
   (void)started;
 }
 
-// Standard output of `body`, captured.
-std::string standard_output_of(const std::function<void()>& body) {
-  std::ostringstream captured;
-  std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
-  try {
-    body();
-  } catch (...) {
-    std::cout.rdbuf(saved);
-    throw;
-  }
-  std::cout.rdbuf(saved);
-  return captured.str();
-}
 
 // n negations around the Boolean variable A: a formula of nesting depth n + 1.
 std::string negations(std::size_t n) { return std::string(n, '!') + "A"; }

@@ -22,6 +22,7 @@
 #include "tests/support/builders.hpp"
 #include "tests/support/equivalence.hpp"
 #include "tests/support/random_formulas.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
 
@@ -29,24 +30,14 @@ using namespace test_builders;
 using Formula::Kind;
 using Formula::source_formula;
 using S = source_formula;
+using test_helpers::printed;
 using block_list = std::vector<std::vector<std::string>>;
 
 class AlternatingBlocks : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Trevolin_options::init();
-    Formula::init();
-    Projection::init();
-    Projection_apron::init();
-    Minimal::init();
-  }
+  static void SetUpTestSuite() { test_helpers::init_elimination_modules(); }
 };
 
-std::string printed(const source_formula& f) {
-  std::ostringstream out;
-  Formula_math::print_source_quantified_formula(out, f);
-  return out.str();
-}
 
 // The report of the error the elimination ends with, or "no error".
 std::string error_of(const source_formula& context, const source_formula& f) {

@@ -13,6 +13,7 @@
 #include "core/trevolin_options.hpp"
 #include "qelim/minimal.hpp"
 #include "tests/support/builders.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
 
@@ -38,20 +39,8 @@ struct recording_test {
 recording_test requiring(std::set<int> required) { return {std::move(required), false, {}}; }
 recording_test never_passing() { return {{}, true, {}}; }
 
-// Selects a choice for the lifetime of the object, then puts the previous one back.
-template <class Value>
-class scoped_choice {
- public:
-  scoped_choice(Multiple_choices::choice_base<Value>& set, const std::string& identifier)
-      : set_(set), previous_(set.current) {
-    Multiple_choices::set_choice(set, identifier);
-  }
-  ~scoped_choice() { set_.current = previous_; }
+using test_helpers::scoped_choice;
 
- private:
-  Multiple_choices::choice_base<Value>& set_;
-  std::optional<Value> previous_;
-};
 
 class MinimalTest : public ::testing::Test {
  protected:

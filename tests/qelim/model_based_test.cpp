@@ -23,10 +23,15 @@
 #include "tests/support/builders.hpp"
 #include "tests/support/equivalence.hpp"
 #include "tests/support/random_formulas.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
 
 using namespace test_builders;
+using test_helpers::printed;
+using test_helpers::scoped_choice;
+using test_helpers::scoped_flag;
+using test_helpers::standard_output_of;
 using Formula::conjunct;
 using Formula::linear_formula;
 using Formula::source_formula;
@@ -37,46 +42,10 @@ using L = linear_formula;
 
 class ModelBased : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Trevolin_options::init();
-    Formula::init();
-    Projection::init();
-    Projection_apron::init();
-    Minimal::init();
-  }
+  static void SetUpTestSuite() { test_helpers::init_elimination_modules(); }
 };
 
-// Sets a Boolean setting for the lifetime of the object, then restores it.
-class scoped_flag {
- public:
-  scoped_flag(bool& setting, bool value) : setting_(setting), previous_(setting) { setting = value; }
-  ~scoped_flag() { setting_ = previous_; }
 
- private:
-  bool& setting_;
-  bool previous_;
-};
-
-// Selects a choice for the lifetime of the object, then puts the previous one back.
-template <class Value>
-class scoped_choice {
- public:
-  scoped_choice(Multiple_choices::choice_base<Value>& set, const std::string& identifier)
-      : set_(set), previous_(set.current) {
-    Multiple_choices::set_choice(set, identifier);
-  }
-  ~scoped_choice() { set_.current = previous_; }
-
- private:
-  Multiple_choices::choice_base<Value>& set_;
-  decltype(Multiple_choices::choice_base<Value>::current) previous_;
-};
-
-std::string printed(const source_formula& f) {
-  std::ostringstream out;
-  Formula_math::print_source_quantified_formula(out, f);
-  return out.str();
-}
 
 std::string printed(const Formula::linearization_context& ctx, const linear_formula& f) {
   std::ostringstream out;
@@ -84,18 +53,6 @@ std::string printed(const Formula::linearization_context& ctx, const linear_form
   return out.str();
 }
 
-std::string standard_output_of(const std::function<void()>& body) {
-  std::ostringstream captured;
-  std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
-  try {
-    body();
-  } catch (...) {
-    std::cout.rdbuf(saved);
-    throw;
-  }
-  std::cout.rdbuf(saved);
-  return captured.str();
-}
 
 std::string error_of(const std::function<void()>& body) {
   try {

@@ -17,6 +17,7 @@
 #include "tests/support/builders.hpp"
 #include "tests/support/equivalence.hpp"
 #include "tests/support/random_formulas.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
 
@@ -41,11 +42,7 @@ void PrintTo(const method& m, std::ostream* os) { *os << m.name; }
 const method ferrante_rackoff{"FerranteRackoff", Ferrante_rackoff::elim_quantifiers_source};
 const method loos_weispfenning{"LoosWeispfenning", Loos_weispfenning::elim_quantifiers_source};
 
-std::string printed(const source_formula& f) {
-  std::ostringstream out;
-  Formula_math::print_source_quantified_formula(out, f);
-  return out.str();
-}
+using test_helpers::printed;
 
 // The action: the method's result, simplified as the driver does.
 source_formula act(const method& m, const source_formula& f) {
