@@ -107,6 +107,19 @@ void read_rational(Z3_ast numeral, mpq_t value) {
   mpq_canonicalize(value);
 }
 
+// The library's three-valued answer: 1 true, -1 false, 0 unknown.
+int three_valued(Z3_lbool answer) {
+  switch (answer) {
+    case Z3_L_TRUE:
+      return 1;
+    case Z3_L_FALSE:
+      return -1;
+    case Z3_L_UNDEF:
+      break;
+  }
+  return 0;
+}
+
 bool is_rational_numeral(Z3_ast term) {
   return Z3_is_numeral_ast(z3(), term) && Z3_get_sort_kind(z3(), Z3_get_sort(z3(), term)) == Z3_REAL_SORT;
 }
@@ -203,15 +216,7 @@ int yices_check(yices_context ctx) {
                                                                       static_cast<unsigned>(assumptions.size()),
                                                                       assumptions.data());
   throw_if_z3_failed();
-  switch (answer) {
-    case Z3_L_TRUE:
-      return 1;
-    case Z3_L_FALSE:
-      return -1;
-    case Z3_L_UNDEF:
-      break;
-  }
-  return 0;
+  return three_valued(answer);
 }
 
 yices_model yices_get_model(yices_context ctx) {
@@ -235,15 +240,7 @@ int yices_get_mpq_value(yices_model model, yices_var_decl decl, mpq_t value) {
 int yices_get_value(yices_model model, yices_var_decl decl) {
   Z3_ast evaluated = nullptr;
   if (!Z3_model_eval(z3(), as_z3(model), as_z3(decl), true, &evaluated) || evaluated == nullptr) return 0;
-  switch (Z3_get_bool_value(z3(), evaluated)) {
-    case Z3_L_TRUE:
-      return 1;
-    case Z3_L_FALSE:
-      return -1;
-    case Z3_L_UNDEF:
-      break;
-  }
-  return 0;
+  return three_valued(Z3_get_bool_value(z3(), evaluated));
 }
 
 yices_expr yices_mk_true(yices_context ctx) { return held_expr(ctx, Z3_mk_true(z3())); }
