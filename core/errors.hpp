@@ -73,6 +73,13 @@ class Not_found : public Named_error {
   Not_found() : Named_error("Not_found") {}
 };
 
+// Memory ran out: an allocation failed somewhere (GMP, new, the solver, the
+// polyhedra library).
+class Out_of_memory : public Named_error {
+ public:
+  Out_of_memory() : Named_error("Out_of_memory") {}
+};
+
 // A broken internal invariant; no input reaches one.
 class Assert_failure : public Failure {
  public:

@@ -83,7 +83,7 @@ int run_program(const std::vector<std::string>& arguments) {
   } catch (const Error& error) {
     return fatal(error);
   } catch (const std::bad_alloc&) {
-    return fatal(Named_error("Out_of_memory"));
+    return fatal(Out_of_memory());
   } catch (const std::exception& error) {
     return fatal(Failure(error.what()));
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/errors.hpp"
+#include "solver/z3_errors.hpp"
 
 // Scopes are kept on our side instead of in the solver: a formula asserted inside
 // a scope becomes assumptions (one per conjunct) for the checks made while the
@@ -52,10 +53,7 @@ Z3_context z3() {
 
 bool z3_failed() { return Z3_get_error_code(z3()) != Z3_OK; }
 
-void throw_if_z3_failed() {
-  Z3_error_code code = Z3_get_error_code(z3());
-  if (code != Z3_OK) throw Failure(std::string("solver: ") + Z3_get_error_msg(z3(), code));
-}
+void throw_if_z3_failed() { throw_if_z3_failed(z3()); }
 
 Z3_ast as_z3(yices_expr t) { return reinterpret_cast<Z3_ast>(t); }
 Z3_ast as_z3(yices_var_decl d) { return reinterpret_cast<Z3_ast>(d); }
