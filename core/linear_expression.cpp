@@ -175,6 +175,56 @@ q_linear_expression q_linear_expression_sub(const q_linear_expression& q1, const
   return q_linear_expression_combine(q1, q2, true);
 }
 
+namespace {
+
+// The terms of all forms over one denominator l: each coefficient times
+// (l / den) * num, in increasing dimension, equal dimensions added, zeros dropped.
+linear_expression sum_over_denominator(const std::vector<q_linear_expression>& operands, const Z& l) {
+  std::vector<linear_term> scaled;
+  for (const q_linear_expression& q : operands) {
+    if (q.expr.empty()) continue;
+    Z factor = Z::mul(Z::divexact(l, q.den), q.num);
+    bool unit = Z::equal(factor, Z::one());
+    for (const linear_term& t : q.expr) scaled.push_back({t.dimension, unit ? t.coefficient : Z::mul(factor, t.coefficient)});
+  }
+  std::stable_sort(scaled.begin(), scaled.end(),
+                   [](const linear_term& a, const linear_term& b) { return a.dimension < b.dimension; });
+  linear_expression::terms_type out;
+  for (std::size_t i = 0; i < scaled.size();) {
+    std::size_t j = i + 1;
+    Z coefficient = scaled[i].coefficient;
+    for (; j < scaled.size() && scaled[j].dimension == scaled[i].dimension; ++j)
+      coefficient = Z::add(coefficient, scaled[j].coefficient);
+    if (!Z::is_zero(coefficient)) out.push_back({scaled[i].dimension, std::move(coefficient)});
+    i = j;
+  }
+  return linear_expression(std::move(out));
+}
+
+// The denominator that the left fold leaves on a zero sum: a step that reaches zero
+// from the non-zero partial sum -q (a normal form) leaves q's denominator, and a
+// step that adds a zero to a zero leaves the lcm of the two denominators.
+Z denominator_of_zero_sum(const std::vector<q_linear_expression>& operands) {
+  Z den = Z::one();
+  for (const q_linear_expression& q : operands) den = q.expr.empty() ? Z::lcm(den, q.den) : q.den;
+  return den;
+}
+
+}  // namespace
+
+// A non-zero value has one normal form, so the order in which the fold would have
+// added the terms does not show; only a zero sum keeps a trace of it, in its
+// denominator. Adding the operands one at a time into the growing sum, as the fold
+// does, took 23 s for 20,000 variables in one sum.
+q_linear_expression q_linear_expression_sum(const std::vector<q_linear_expression>& operands) {
+  Z l = Z::one();
+  for (const q_linear_expression& q : operands)
+    if (!Z::equal(q.den, l)) l = Z::lcm(l, q.den);
+  linear_expression sum = sum_over_denominator(operands, l);
+  if (sum.empty()) return {sum, Z::one(), denominator_of_zero_sum(operands)};
+  return gen_q_linear_expression_positive(sum, l);
+}
+
 q_linear_expression q_linear_expression_reduce(const linear_expression& e, const Z& num, const Z& den) {
   Z g = Z::gcd(num, den);
   return {e, Z::divexact(num, g), Z::divexact(den, g)};

@@ -136,6 +136,10 @@ q_linear_expression gen_q_linear_expression_positive(const linear_expression& e,
 q_linear_expression gen_q_linear_expression(const linear_expression& e, const Z& den);
 q_linear_expression q_linear_expression_add(const q_linear_expression& q1, const q_linear_expression& q2);
 q_linear_expression q_linear_expression_sub(const q_linear_expression& q1, const q_linear_expression& q2);
+// The sum of forms in normal form (as linearization gives them), exactly as the
+// left fold of q_linear_expression_add from q_linear_expression_zero gives it, in
+// time close to linear in the number of terms.
+q_linear_expression q_linear_expression_sum(const std::vector<q_linear_expression>& operands);
 q_linear_expression q_linear_expression_reduce(const linear_expression& e, const Z& num, const Z& den);
 q_linear_expression q_linear_expression_mul(const q_linear_expression& q1, const q_linear_expression& q2);
 constant_sign extract_constant_sign(const linear_expression& e);

@@ -25,6 +25,58 @@ int linearize_real_var(linearization_context& ctx, const std::string& name) {
   return entry->second;
 }
 
+namespace {
+
+// The left fold of q_linear_expression_mul from q_linear_expression_one. A constant
+// in normal form is 1 or -1 times its factor, so a step by a constant only copies
+// or negates the other operand's expression; that sign is kept aside and applied
+// once, so that k constant factors of an n-term sum cost O(n + k), not O(n k).
+class product_fold {
+ public:
+  void multiply(const q_linear_expression& q) {
+    const linear_expression& e = q.expr;
+    if (base_.empty() || e.empty()) {
+      base_ = linear_expression();
+      negated_ = false;
+    } else if (base_.is_constant()) {
+      Z c = negated_ ? Z::neg(base_[0].coefficient) : base_[0].coefficient;
+      bool unit = is_unit(c);
+      base_ = unit ? e : linear_expression_scale(c, e);
+      negated_ = unit && Z::sgn(c) < 0;
+    } else if (e.is_constant()) {
+      const Z& c = e[0].coefficient;
+      if (is_unit(c)) {
+        negated_ = negated_ != (Z::sgn(c) < 0);
+      } else {
+        base_ = linear_expression_scale(c, expr());
+        negated_ = false;
+      }
+    } else {
+      throw Nonlinear();
+    }
+    num_ = Z::mul(num_, q.num);
+    den_ = Z::mul(den_, q.den);
+    Z g = Z::gcd(num_, den_);
+    num_ = Z::divexact(num_, g);
+    den_ = Z::divexact(den_, g);
+  }
+
+  q_linear_expression result() const { return {expr(), num_, den_}; }
+
+ private:
+  linear_expression expr() const { return negated_ ? linear_expression_neg(base_) : base_; }
+
+  static bool is_unit(const Z& c) { return Z::equal(Z::abs(c), Z::one()); }
+
+  // The expression of the product so far is base_, negated when negated_.
+  linear_expression base_ = q_linear_expression_one().expr;
+  bool negated_ = false;
+  Z num_ = Z::one();
+  Z den_ = Z::one();
+};
+
+}  // namespace
+
 q_linear_expression linearize_expression(linearization_context& ctx, const source_expression& t) {
   switch (t.kind()) {
     case Term_kind::Variable:
@@ -34,14 +86,15 @@ q_linear_expression linearize_expression(linearization_context& ctx, const sourc
     case Term_kind::Neg:
       return q_linear_expression_neg(linearize_expression(ctx, t.operand()));
     case Term_kind::Sum: {
-      q_linear_expression acc = q_linear_expression_zero();
-      for (const source_expression& u : t.operands()) acc = q_linear_expression_add(acc, linearize_expression(ctx, u));
-      return acc;
+      std::vector<q_linear_expression> operands;
+      operands.reserve(t.operands().size());
+      for (const source_expression& u : t.operands()) operands.push_back(linearize_expression(ctx, u));
+      return q_linear_expression_sum(operands);
     }
     case Term_kind::Product: {
-      q_linear_expression acc = q_linear_expression_one();
-      for (const source_expression& u : t.operands()) acc = q_linear_expression_mul(acc, linearize_expression(ctx, u));
-      return acc;
+      product_fold product;
+      for (const source_expression& u : t.operands()) product.multiply(linearize_expression(ctx, u));
+      return product.result();
     }
     case Term_kind::Quotient: {
       q_linear_expression divisor = linearize_expression(ctx, t.denominator());

@@ -27,6 +27,7 @@
 
 #include "core/formula.hpp"
 #include "core/z.hpp"
+#include "frontend/lira_chains.hpp"
 #include "frontend/parser_helper.hpp"
 
 namespace Lira_lexer {
@@ -83,9 +84,16 @@ using Formula::source_formula;
 %token Lex_true Lex_false
 %token Lex_EOF 0
 
-%type <formula_value> proposition disjunction xor_level conjunction unary
+/* Chains of one connective or operator are collected and built once (see
+   lira_chains.hpp), giving the values of the two-operand smart constructors. */
+%type <Lira_chains::or_chain> proposition disjunction
+%type <Lira_chains::xor_chain> xor_level
+%type <Lira_chains::and_chain> conjunction
+%type <formula_value> unary
 %type <atomic_value> atomic
-%type <expression_value> expression product_level signed factor
+%type <Lira_chains::sum_chain> expression
+%type <Lira_chains::product_chain> product_level
+%type <expression_value> signed factor
 %type <Formula::relation> comparison
 
 /* The grammar has exactly two reduce/reduce conflicts, both resolved for the
@@ -101,50 +109,55 @@ using Formula::source_formula;
 %%
 
 proposition_eof:
-  proposition  { @$ = @1; result.emplace(*$1, @1); }
+  proposition  { @$ = @1; result.emplace($1.build(), @1); }
 ;
 
 proposition:
-  disjunction Lex_kw_implies disjunction  { $$ = Formula::mk_or(Formula::mk_not(*$1), *$3); }
+  disjunction Lex_kw_implies disjunction
+    {
+      Lira_chains::or_chain implication(Formula::mk_not($1.build()));
+      implication.add($3.build());
+      $$ = std::move(implication);
+    }
 | disjunction                             { $$ = $1; }
 ;
 
 disjunction:
-  proposition Lex_kw_or xor_level  { $$ = Formula::mk_or(*$1, *$3); }
-| xor_level                        { $$ = $1; }
+  proposition Lex_kw_or xor_level  { $$ = $1; $$.add($3.build()); }
+| xor_level                        { $$ = Lira_chains::or_chain($1.build()); }
 ;
 
 xor_level:
-  xor_level Lex_kw_xor conjunction  { $$ = Formula::mk_xor(*$1, *$3); }
-| conjunction                       { $$ = $1; }
+  xor_level Lex_kw_xor conjunction  { $$ = $1; $$.add($3.build()); }
+| conjunction                       { $$ = Lira_chains::xor_chain($1.build()); }
 ;
 
 conjunction:
-  conjunction Lex_kw_and unary  { $$ = Formula::mk_and(*$1, *$3); }
-| unary                         { $$ = $1; }
+  conjunction Lex_kw_and unary  { $$ = $1; $$.add(*$3); }
+| unary                         { $$ = Lira_chains::and_chain(*$1); }
 ;
 
 unary:
   Lex_kw_not unary  { $$ = Formula::mk_not(*$2); }
 | Lex_exists Lex_lparen Lex_identifier Lex_colon proposition Lex_rparen
-    { $$ = Formula::mk_exists($3, *$5); }
+    { $$ = Formula::mk_exists($3, $5.build()); }
 | Lex_forall Lex_lparen Lex_identifier Lex_colon proposition Lex_rparen
-    { $$ = Formula::mk_forall($3, *$5); }
-| Lex_lparen proposition Lex_rparen  { @$ = @2; $$ = $2; }
+    { $$ = Formula::mk_forall($3, $5.build()); }
+| Lex_lparen proposition Lex_rparen  { @$ = @2; $$ = $2.build(); }
 | atomic                             { $$ = source_formula::Atomic(*$1); }
 ;
 
 expression:
-  expression Lex_plus product_level   { $$ = Formula::mk_sum(*$1, *$3); }
-| expression Lex_minus product_level  { $$ = Formula::mk_sum(*$1, Formula::mk_neg(*$3)); }
-| product_level                       { $$ = $1; }
+  expression Lex_plus product_level   { $$ = $1; $$.add($3.build()); }
+| expression Lex_minus product_level  { $$ = $1; $$.add(Formula::mk_neg($3.build())); }
+| product_level                       { $$ = Lira_chains::sum_chain($1.build()); }
 | error                               { error_while_parsing("expression"); }
 ;
 
 product_level:
-  product_level Lex_multiply signed  { $$ = Formula::mk_product(*$1, *$3); }
-| product_level Lex_divide signed    { $$ = source_expression::Quotient(*$1, *$3); }
-| signed                             { $$ = $1; }
+  product_level Lex_multiply signed  { $$ = $1; $$.add(*$3); }
+| product_level Lex_divide signed    { $$ = Lira_chains::product_chain(source_expression::Quotient($1.build(), *$3)); }
+| signed                             { $$ = Lira_chains::product_chain(*$1); }
 ;
 
 signed:
@@ -155,7 +168,7 @@ signed:
 factor:
   Lex_identifier                     { $$ = source_expression::Variable($1); }
 | Lex_integer                        { $$ = source_expression::Integer($1); }
-| Lex_lparen expression Lex_rparen   { $$ = $2; }
+| Lex_lparen expression Lex_rparen   { $$ = $2.build(); }
 ;
 
 comparison:
@@ -168,7 +181,7 @@ comparison:
 ;
 
 atomic:
-  expression comparison expression  { $$ = source_atomic::Comparison(*$1, $2, *$3); }
+  expression comparison expression  { $$ = source_atomic::Comparison($1.build(), $2, $3.build()); }
 | error                             { error_while_parsing("atomic"); }
 ;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,4 +190,127 @@ TEST(Evaluation, ExactUnderAValuation) {
   EXPECT_LT(Q::sgn(value), 0);
   EXPECT_EQ(asked, (std::vector<int>{0, 1}));
   EXPECT_EQ(eval_linear_expression(valuation, lin({})), Q::zero());
+}
+
+namespace {
+
+// Linearization of terms as one binary step at a time: each operand of a sum added
+// into the whole accumulated sum, each factor of a product multiplied in. The
+// reference for the linearization of long sums and products.
+q_linear_expression linearize_by_binary_steps(linearization_context& ctx, const source_expression& t) {
+  switch (t.kind()) {
+    case Term_kind::Sum: {
+      q_linear_expression acc = q_linear_expression_zero();
+      for (const source_expression& u : t.operands()) acc = q_linear_expression_add(acc, linearize_by_binary_steps(ctx, u));
+      return acc;
+    }
+    case Term_kind::Product: {
+      q_linear_expression acc = q_linear_expression_one();
+      for (const source_expression& u : t.operands()) acc = q_linear_expression_mul(acc, linearize_by_binary_steps(ctx, u));
+      return acc;
+    }
+    case Term_kind::Neg:
+      return q_linear_expression_neg(linearize_by_binary_steps(ctx, t.operand()));
+    case Term_kind::Quotient: {
+      q_linear_expression divisor = linearize_by_binary_steps(ctx, t.denominator());
+      return q_linear_expression_div(linearize_by_binary_steps(ctx, t.numerator()), divisor);
+    }
+    default:
+      return linearize_expression(ctx, t);
+  }
+}
+
+// Seeded random terms: few variables (repeated, so terms cancel), small constants,
+// zero among them, quotients by small constants (zero now and then), products of
+// mostly constant factors, nested sums and negations.
+class random_terms {
+ public:
+  explicit random_terms(unsigned seed) : engine_(seed) {}
+
+  source_expression next(int depth) {
+    switch (depth <= 0 ? below(2) : below(8)) {
+      case 0:
+        return var(std::string(1, static_cast<char>('a' + below(5))));
+      case 1:
+        return num(below(7) - 3);
+      case 2:
+        return neg(next(depth - 1));
+      case 3:
+      case 4:
+        return sum(operands(depth, 6));
+      case 5: {
+        source_expression::list factors = operands(depth, 3);
+        for (source_expression& f : factors)
+          if (below(3) != 0) f = constant();
+        return product(std::move(factors));
+      }
+      case 6:
+        return quotient(next(depth - 1), num(below(9) - 4));
+      default:
+        return quotient(next(depth - 1), below(4) == 0 ? next(depth - 1) : constant());
+    }
+  }
+
+ private:
+  source_expression constant() {
+    return below(2) == 0 ? num(below(9) - 4) : quotient(num(below(7) - 3), num(1 + below(4)));
+  }
+  source_expression::list operands(int depth, int most) {
+    source_expression::list l;
+    for (int n = below(most + 1); n > 0; --n) l.push_back(next(depth - 1));
+    return l;
+  }
+  int below(int n) { return static_cast<int>(engine_() % static_cast<unsigned>(n)); }
+
+  std::mt19937 engine_;
+};
+
+// The error a linearization ends with, or "" when it ends with a value.
+template <class Linearize>
+std::string error_of(Linearize linearize, q_linear_expression& value) {
+  try {
+    value = linearize();
+  } catch (const Error& e) {
+    return e.name();
+  }
+  return "";
+}
+
+}  // namespace
+
+// Same value, same factor (num and den, also on a zero whose factor is not 1), same
+// order of first sight and the same error as one binary step at a time.
+TEST(Linearization, SumsAndProductsAsTheBinaryStepsGiveThem) {
+  random_terms terms(2026);
+  int zero_sums_with_a_denominator = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    source_expression t = terms.next(3);
+    auto ctx = empty_linearization_context(), reference_ctx = empty_linearization_context();
+    q_linear_expression got, expected;
+    std::string error = error_of([&] { return linearize_expression(ctx, t); }, got);
+    std::string expected_error = error_of([&] { return linearize_by_binary_steps(reference_ctx, t); }, expected);
+    SCOPED_TRACE(::testing::PrintToString(t));
+    ASSERT_EQ(error, expected_error);
+    EXPECT_EQ(dimensions(ctx), dimensions(reference_ctx));
+    if (!error.empty()) continue;
+    EXPECT_EQ(compare(got, expected), 0) << ::testing::PrintToString(got) << " expected "
+                                         << ::testing::PrintToString(expected);
+    if (expected.expr.empty() && !Z::equal(expected.den, Z::one())) ++zero_sums_with_a_denominator;
+  }
+  EXPECT_GT(zero_sums_with_a_denominator, 0);  // the draws reach the case
+}
+
+TEST(Linearization, LongSumsInOrderOfFirstSight) {
+  // x0 + 2·x1 + ... + 2·x(n-1) - x0: dimensions in order of first sight, x0 cancelled,
+  // the common factor 2 taken out.
+  const int n = 50000;
+  source_expression::list terms{var("x0")};
+  for (int i = 1; i < n; ++i) terms.push_back(product({num(2), var("x" + std::to_string(i))}));
+  terms.push_back(neg(var("x0")));
+  auto ctx = empty_linearization_context();
+  q_linear_expression q = linearize_expression(ctx, sum(terms));
+  ASSERT_EQ(q.expr.size(), static_cast<std::size_t>(n - 1));
+  EXPECT_EQ(q.expr[0].dimension, 1);
+  EXPECT_EQ(ctx.trans_var_table.at("x" + std::to_string(n - 1)), n - 1);
+  EXPECT_TRUE(Z::equal(q.num, Z::of_int(2)) && Z::equal(q.den, Z::one()));
 }

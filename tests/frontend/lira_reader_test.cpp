@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/errors.hpp"
 #include "frontend/formula_lira.hpp"
+#include "frontend/lira_chains.hpp"
 #include "frontend/lira_reader.hpp"
 #include "tests/support/builders.hpp"
 
@@ -240,6 +243,275 @@ TEST(LiraReader, ReadsDeepNestingWithoutRecursion) {
   for (int i = 0; i < depth; ++i) quantifiers += i % 2 ? "forall(x : not " : "exists(x : not ";
   quantifiers += "a<1" + std::string(depth, ')');
   EXPECT_TRUE(read(quantifiers).is(Formula::Kind::Exists));
+}
+
+// Random draws for the chain tests, with a fixed seed.
+class draws {
+ public:
+  explicit draws(unsigned seed) : engine_(seed) {}
+  int below(int n) { return static_cast<int>(engine_() % static_cast<unsigned>(n)); }
+  bool coin() { return below(2) == 0; }
+
+ private:
+  std::mt19937 engine_;
+};
+
+// Formulas of every shape a chain may meet: few distinct atoms (so duplicates),
+// the constants, quantifiers, negations, nodes built by the smart constructors and
+// raw nodes that the smart constructors never build (nested And in And, And []
+// inside an Or, one-operand Xor).
+source_formula random_operand(draws& d, int depth) {
+  using F = source_formula;
+  auto operands = [&](int most) {
+    F::list l;
+    for (int n = d.below(most + 1); n > 0; --n) l.push_back(random_operand(d, depth - 1));
+    return l;
+  };
+  switch (depth <= 0 ? d.below(5) : d.below(10)) {
+    case 0:
+    case 1:
+    case 2:
+      return below_one(std::string(1, static_cast<char>('a' + d.below(3))));
+    case 3:
+      return F::True();
+    case 4:
+      return F::False();
+    case 5:
+      return Formula::mk_exists("x", random_operand(d, depth - 1));
+    case 6:
+      return Formula::mk_not(random_operand(d, depth - 1));
+    case 7: {
+      F a = random_operand(d, depth - 1), b = random_operand(d, depth - 1);
+      int which = d.below(3);
+      return which == 0 ? Formula::mk_and(a, b) : which == 1 ? Formula::mk_or(a, b) : Formula::mk_xor(a, b);
+    }
+    default: {
+      int which = d.below(3);
+      return which == 0 ? F::And(operands(3)) : which == 1 ? F::Or(operands(3)) : F::Xor(operands(3));
+    }
+  }
+}
+
+template <class Chain>
+source_formula chain_of(const std::vector<source_formula>& operands) {
+  Chain chain(operands.front());
+  for (std::size_t i = 1; i < operands.size(); ++i) chain.add(operands[i]);
+  return std::move(chain).build();
+}
+
+source_formula left_fold(const std::vector<source_formula>& operands,
+                         source_formula (*combine)(const source_formula&, const source_formula&)) {
+  source_formula value = operands.front();
+  for (std::size_t i = 1; i < operands.size(); ++i) value = combine(value, operands[i]);
+  return value;
+}
+
+TEST(LiraChains, ConnectiveChainsGiveTheLeftFoldOfTheSmartConstructors) {
+  draws d(14);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<source_formula> operands;
+    for (int n = 1 + d.below(9); n > 0; --n) {
+      // Reuse an earlier operand now and then: equal neighbours and whole-chain duplicates.
+      bool repeat = !operands.empty() && d.below(4) == 0;
+      operands.push_back(repeat ? operands[d.below(static_cast<int>(operands.size()))] : random_operand(d, 2));
+    }
+    SCOPED_TRACE(trial);
+    EXPECT_TRUE(chain_of<Lira_chains::and_chain>(operands) == left_fold(operands, Formula::mk_and));
+    EXPECT_TRUE(chain_of<Lira_chains::or_chain>(operands) == left_fold(operands, Formula::mk_or));
+    EXPECT_TRUE(chain_of<Lira_chains::xor_chain>(operands) == left_fold(operands, Formula::mk_xor));
+  }
+}
+
+source_expression random_term(draws& d, int depth) {
+  using T = source_expression;
+  auto operands = [&]() {
+    T::list l;
+    for (int n = d.below(4); n > 0; --n) l.push_back(random_term(d, depth - 1));
+    return l;
+  };
+  switch (depth <= 0 ? d.below(2) : d.below(7)) {
+    case 0:
+      return var(std::string(1, static_cast<char>('x' + d.below(3))));
+    case 1:
+      return num(d.below(3));
+    case 2:
+      return neg(random_term(d, depth - 1));
+    case 3:
+      return sum(operands());
+    case 4:
+      return product(operands());
+    case 5:
+      return quotient(random_term(d, depth - 1), num(2));
+    default:
+      return Formula::mk_sum(random_term(d, depth - 1), random_term(d, depth - 1));
+  }
+}
+
+TEST(LiraChains, TermChainsGiveTheLeftFoldOfTheTermConstructors) {
+  draws d(41);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<source_expression> operands;
+    for (int n = 1 + d.below(9); n > 0; --n) operands.push_back(random_term(d, 2));
+    Lira_chains::sum_chain sums(operands.front());
+    Lira_chains::product_chain products(operands.front());
+    source_expression folded_sum = operands.front(), folded_product = operands.front();
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+      sums.add(operands[i]);
+      products.add(operands[i]);
+      folded_sum = Formula::mk_sum(folded_sum, operands[i]);
+      folded_product = Formula::mk_product(folded_product, operands[i]);
+    }
+    SCOPED_TRACE(trial);
+    EXPECT_EQ(Formula::compare(std::move(sums).build(), folded_sum), 0);
+    EXPECT_EQ(Formula::compare(std::move(products).build(), folded_product), 0);
+  }
+}
+
+// A random LIRA text of every level of the grammar, with the value that the
+// two-operand smart constructors give it, folded from the left.
+class random_lira_text {
+ public:
+  explicit random_lira_text(unsigned seed) : d_(seed) {}
+
+  struct text_and_value {
+    std::string text;
+    source_formula value;
+  };
+
+  // An implication's right operand is an XOR level: a disjunction there would be
+  // read as the left operand of an OR (the reader's rule for p IMPLIES q OR r).
+  text_and_value proposition(int depth) {
+    text_and_value left = disjunction(depth);
+    if (depth <= 0 || d_.below(4) != 0) return left;
+    text_and_value right = xor_level(depth);
+    return {left.text + " implies " + right.text, Formula::mk_or(Formula::mk_not(left.value), right.value)};
+  }
+
+ private:
+  using level = std::function<text_and_value(int)>;
+
+  // first OP operand OP operand ..., at least `least` operands after the first,
+  // folded from the left.
+  text_and_value chain(int depth, text_and_value first, const level& operand, const std::string& op,
+                       source_formula (*combine)(const source_formula&, const source_formula&), int least = 0) {
+    for (int n = least + d_.below(3); n > 0; --n) {
+      text_and_value next = operand(depth);
+      first = {first.text + op + next.text, combine(first.value, next.value)};
+    }
+    return first;
+  }
+
+  // A disjunction that starts with an implication has at least one OR: a bare
+  // implication is no disjunction (p IMPLIES q IMPLIES r does not parse).
+  text_and_value disjunction(int depth) {
+    level operand = [this](int k) { return xor_level(k); };
+    if (depth > 0 && d_.below(3) == 0) return chain(depth, proposition(depth - 1), operand, " or ", Formula::mk_or, 1);
+    return chain(depth, xor_level(depth), operand, " or ", Formula::mk_or);
+  }
+  text_and_value xor_level(int depth) {
+    return chain(depth, conjunction(depth), [this](int k) { return conjunction(k); }, " xor ", Formula::mk_xor);
+  }
+  text_and_value conjunction(int depth) {
+    return chain(depth, unary(depth), [this](int k) { return unary(k); }, " and ", Formula::mk_and);
+  }
+  text_and_value unary(int depth) {
+    switch (depth <= 0 ? 0 : d_.below(6)) {
+      case 1: {
+        text_and_value inner = unary(depth - 1);
+        return {"not " + inner.text, Formula::mk_not(inner.value)};
+      }
+      case 2: {
+        text_and_value body = proposition(depth - 1);
+        return {"exists(x : " + body.text + ")", Formula::mk_exists("x", body.value)};
+      }
+      case 3: {
+        text_and_value inner = proposition(depth - 1);
+        return {"(" + inner.text + ")", inner.value};
+      }
+      default: {
+        auto [left_text, left] = expression(depth - 1);
+        auto [right_text, right] = expression(0);
+        return {left_text + " < " + right_text, atom(lt(left, right))};
+      }
+    }
+  }
+
+  using text_and_term = std::pair<std::string, source_expression>;
+  // One of the two operators of a term level, with the value it builds.
+  struct term_operator {
+    const char* text;
+    std::function<source_expression(const source_expression&, const source_expression&)> build;
+  };
+
+  // operand OP operand OP ..., each OP drawn from the two, folded from the left.
+  text_and_term term_chain(int depth, text_and_term (random_lira_text::*operand)(int), const term_operator& one,
+                           const term_operator& other) {
+    auto [text, value] = (this->*operand)(depth);
+    for (int n = d_.below(3); n > 0; --n) {
+      auto [next_text, next] = (this->*operand)(depth);
+      const term_operator& op = d_.coin() ? one : other;
+      text += op.text + next_text;
+      value = op.build(value, next);
+    }
+    return {text, value};
+  }
+
+  text_and_term expression(int depth) {
+    return term_chain(depth, &random_lira_text::product_level, {" + ", Formula::mk_sum},
+                      {" - ", [](const auto& a, const auto& b) { return Formula::mk_sum(a, Formula::mk_neg(b)); }});
+  }
+  text_and_term product_level(int depth) {
+    return term_chain(depth, &random_lira_text::signed_factor, {" * ", Formula::mk_product},
+                      {" / ", [](const auto& a, const auto& b) { return source_expression::Quotient(a, b); }});
+  }
+  text_and_term signed_factor(int depth) {
+    auto [text, value] = factor(depth);
+    if (d_.below(4) != 0) return {text, value};
+    return {"- " + text, Formula::mk_neg(value)};
+  }
+  text_and_term factor(int depth) {
+    switch (depth <= 0 ? d_.below(2) : d_.below(3)) {
+      case 0: {
+        std::string name(1, static_cast<char>('x' + d_.below(3)));
+        return {name, var(name)};
+      }
+      case 1: {
+        int value = d_.below(4) - 1;
+        return {std::to_string(value), num(value)};
+      }
+      default: {
+        auto [text, value] = expression(depth - 1);
+        return {"(" + text + ")", value};
+      }
+    }
+  }
+
+  draws d_;
+};
+
+TEST(LiraReader, ChainsReadAsTheLeftFoldOfTheSmartConstructors) {
+  random_lira_text texts(7);
+  for (int trial = 0; trial < 1000; ++trial) {
+    random_lira_text::text_and_value expected = texts.proposition(2);
+    SCOPED_TRACE(expected.text);
+    source_formula got = read(expected.text);
+    EXPECT_TRUE(got == expected.value) << "read as " << in_lira(got) << ", expected " << in_lira(expected.value);
+  }
+}
+
+// 200,000 operands: the chains are built in linear time (a quadratic build took
+// minutes here).
+TEST(LiraReader, ReadsLongFlatChains) {
+  const int length = 200000;
+  std::string sum_text = "x0", conjunction_text = "x0 < 0";
+  for (int i = 1; i < length; ++i) {
+    sum_text += " + x" + std::to_string(i);
+    conjunction_text += " and x" + std::to_string(i) + " < 0";
+  }
+  source_formula read_sum = read(sum_text + " < 1");
+  ASSERT_EQ(read_sum.atom().left().operands().size(), static_cast<std::size_t>(length));
+  EXPECT_EQ(read_sum.atom().left().operands().front().name(), "x" + std::to_string(length - 1));
+  EXPECT_EQ(read(conjunction_text).operands().size(), static_cast<std::size_t>(length));
 }
 
 }  // namespace
