@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/formula_lexing_buffer.hpp"
+#include "frontend/formula_parser.hpp"
 #include "frontend/formula_reader.hpp"
+#include "frontend/lexing_buffer.hpp"
 #include "frontend/parsing.hpp"
 #include "tests/core/debug_print.hpp"
 #include "tests/support/builders.hpp"
