@@ -143,6 +143,7 @@ namespace {
 // than it saves (about ten times the run time of an elimination).
 Z3_solver mk_solver() {
   Z3_solver solver = Z3_mk_simple_solver(z3());
+  throw_if_z3_failed();
   Z3_solver_inc_ref(z3(), solver);
   Z3_params params = Z3_mk_params(z3());
   Z3_params_inc_ref(z3(), params);
@@ -154,11 +155,7 @@ Z3_solver mk_solver() {
 
 }  // namespace
 
-yices_context_record::yices_context_record() : solver(mk_solver()) {
-  throw_if_z3_failed();
-  real_sort = held_sort(this, Z3_mk_real_sort(z3()));
-  bool_sort = held_sort(this, Z3_mk_bool_sort(z3()));
-}
+yices_context_record::yices_context_record() : solver(mk_solver()) {}
 
 yices_context_record::~yices_context_record() {
   for (Z3_model m : held_models) Z3_model_dec_ref(z3(), m);
@@ -166,7 +163,13 @@ yices_context_record::~yices_context_record() {
   if (solver != nullptr) Z3_solver_dec_ref(z3(), solver);
 }
 
-yices_context yices_mk_context() { return std::make_unique<yices_context_record>().release(); }
+yices_context yices_mk_context() {
+  auto ctx = std::make_unique<yices_context_record>();  // released again if Z3 fails below
+  throw_if_z3_failed();
+  ctx->real_sort = held_sort(ctx.get(), Z3_mk_real_sort(z3()));
+  ctx->bool_sort = held_sort(ctx.get(), Z3_mk_bool_sort(z3()));
+  return ctx.release();
+}
 
 void yices_del_context(yices_context ctx) { std::unique_ptr<yices_context_record> deleted(ctx); }
 
