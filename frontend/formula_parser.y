@@ -50,8 +50,18 @@ using name_list = std::vector<std::string>;
 }  // namespace Formula_parser
 }
 
+%code provides {
+namespace Formula_lexer {
+// The next token of the buffer; blanks, line breaks and comments are consumed on
+// the way, and the end of the input gives Lex_EOF on this and every later call.
+// Fails with "lexing: empty token" at a byte that starts no token and at an input
+// that ends inside a comment.
+Formula_parser::parser::symbol_type normal_token(lexing_buffer& lexbuf);
+}  // namespace Formula_lexer
+}
+
 %code {
-#include "frontend/formula_lexing_buffer.hpp"
+#include "frontend/lexing_buffer.hpp"
 #include "frontend/formula_reader.hpp"
 #include "frontend/parsing.hpp"
 

@@ -43,9 +43,18 @@ using expression_value = std::optional<Formula::source_expression>;
 }  // namespace Lira_parser
 }
 
+%code provides {
+namespace Lira_lexer {
+// The next token of the buffer; blanks, line breaks and comments are consumed on
+// the way. Fails with "lexing: empty token" at a byte that starts no token and at
+// an input that ends inside a comment.
+Lira_parser::parser::symbol_type normal_token(lexing_buffer& lexbuf);
+}  // namespace Lira_lexer
+}
+
 %code {
 #include "core/errors.hpp"
-#include "frontend/lira_lexing_buffer.hpp"
+#include "frontend/lexing_buffer.hpp"
 #include "frontend/lira_reader.hpp"
 
 /* A value of several symbols spans from the start of the first to the end of the last. */

@@ -36,13 +36,11 @@ namespace {
 // bounds the nesting, and this stack holds that depth with a wide margin.
 constexpr std::size_t program_stack_size = std::size_t{1} << 30;
 
-// Every module registers its options and choices at start-up, in this order,
-// which decides the order of the usage text: Trevolin_options, Multiple_choices,
-// Z, Q, Profiling, Formula, Formula_math, Yices, Projection, Minimal,
-// Formula_yices, Algo2_yices, Ferrante_rackoff, Loos_weispfenning,
-// Projection_apron (started by the driver), Formula_lira, Formula_redlog,
-// Parser_helper, Formula_parser, Formula_lexer, Lira_parser, Lira_lexer, Smtlib,
-// Smtlib_parser, Smtlib_tokenizer, and the driver last.
+// Starts every module once, in the order of the calls below; the order of the
+// registrations decides the order of the usage text, and the driver starts last.
+// Projection_apron is started by the driver, before its own registrations. The
+// generated parsers (Formula_parser, Lira_parser, Smtlib_parser) and the
+// Mathematica and LIRA lexers have nothing to start: their tables are compiled in.
 void init_modules() {
   Trevolin_options::init();
   Multiple_choices::init();

@@ -7,6 +7,8 @@
 #include <istream>
 #include <string>
 
+#include "frontend/stream_input.hpp"
+
 namespace Smtlib_tokenizer {
 
 enum class token_kind {
@@ -42,14 +44,15 @@ class lexer_buffer {
   int line() const { return line_; }
 
   // Copies into `out` at most `capacity` bytes of the stream, up to and including
-  // the next line feed, and returns how many; 0 at the end of the stream.
+  // the next line feed, and returns how many; 0 at the end of the stream. A stream
+  // that cannot be read fails with Sys_error and the system's message.
   std::size_t read_input(char* out, std::size_t capacity);
 
  private:
   friend token_value token(lexer_buffer& buffer);
   friend void incr_line(lexer_buffer& buffer);
 
-  std::istream& input_;
+  stream_input input_;
   int line_ = 1;
   void* scanner_;
 };

@@ -12,6 +12,7 @@
 #include "frontend/smtlib.hpp"
 #include "frontend/smtlib_parser.hpp"
 #include "frontend/smtlib_tokens.hpp"
+#include "frontend/stream_input.hpp"
 #include "qelim/algo2_yices.hpp"
 #include "qelim/ferrante_rackoff.hpp"
 #include "qelim/formula_yices.hpp"
@@ -217,7 +218,7 @@ void init() {
 void run(const std::vector<std::string>& arguments) {
   Command_line::parse(arguments, command_line_options(), process_filename, "usage: trevolin [options]", std::cout,
                       std::cerr);
-  if (!state().file_given) process_channel(std::cin);
+  if (!state().file_given) process_channel(standard_input());
 }
 
 }  // namespace Trevolin_main

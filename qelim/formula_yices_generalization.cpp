@@ -34,11 +34,12 @@ std::vector<std::string> boolean_variables_of(const linear_formula& f, const lin
   return {names.begin(), names.end()};
 }
 
-std::vector<Yices::var_decl> declare_booleans(const linear_translate_context& tc,
-                                              const std::vector<std::string>& names) {
+// The declarations of the Boolean variables that translating f and g into the
+// context has made.
+std::vector<Yices::var_decl> boolean_decls_of(linear_translate_context& tc, const std::vector<std::string>& names) {
   std::vector<Yices::var_decl> decls;
   decls.reserve(names.size());
-  for (const std::string& name : names) decls.push_back(Yices::ml_yices_mk_bool_var_decl(tc.solver_context(), name));
+  for (const std::string& name : names) decls.push_back(tc.boolean_decl(name));
   return decls;
 }
 
@@ -96,7 +97,7 @@ dual_context mk_dual_context(const Formula::linearization_context& ctx, const li
   assert_formula(positive, g);
   assert_formula(negative, L::Not(g));
   std::vector<std::string> booleans = boolean_variables_of(f, g);
-  std::vector<Yices::var_decl> decls = declare_booleans(positive, booleans);
+  std::vector<Yices::var_decl> decls = boolean_decls_of(positive, booleans);
   return dual_context{g, std::move(positive), std::move(negative), std::move(booleans), std::move(decls)};
 }
 

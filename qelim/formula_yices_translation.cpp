@@ -53,6 +53,14 @@ Yices::var_decl linear_translate_context::var_decl(int dimension) const {
   return var_decls_[dimension];
 }
 
+Yices::var_decl linear_translate_context::boolean_decl(const std::string& name) {
+  auto known = boolean_decls_.find(name);
+  if (known != boolean_decls_.end()) return known->second;
+  Yices::var_decl decl = Yices::ml_yices_mk_bool_var_decl(solver_context_, name);
+  boolean_decls_.emplace(name, decl);
+  return decl;
+}
+
 linear_translate_context mk_linear_translate_context(Yices::context solver_context,
                                                      const Formula::linearization_context& ctx) {
   return linear_translate_context(std::move(solver_context), ctx);
@@ -89,10 +97,9 @@ Yices::expr translate_linear_expression(const linear_translate_context& tc, cons
   return Yices::ml_yices_mk_sum(tc.solver_context(), operands);
 }
 
-Yices::expr translate_linear_atomic_uncached(const linear_translate_context& tc, const linear_atomic& atom) {
+Yices::expr translate_linear_atomic_uncached(linear_translate_context& tc, const linear_atomic& atom) {
   const Yices::context& ctx = tc.solver_context();
-  if (atom.is_propositional())
-    return Yices::ml_yices_mk_var_from_decl(ctx, Yices::ml_yices_mk_bool_var_decl(ctx, atom.name()));
+  if (atom.is_propositional()) return Yices::ml_yices_mk_var_from_decl(ctx, tc.boolean_decl(atom.name()));
   const linear_expression& e = atom.expression();
   if (e.empty()) return Yices::ml_yices_mk_true(ctx);
   if (e.is_constant())

@@ -8,6 +8,7 @@
 // formulas (theory, body, blocking clauses, candidate tests) is built once per
 // solver context.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ class linear_translate_context {
   // outside 0 .. n-1.
   Yices::var_decl var_decl(int dimension) const;
 
+  // The Boolean variable of a name, declared at the first asking; every later
+  // asking gives the same declaration.
+  Yices::var_decl boolean_decl(const std::string& name);
+
   // The atoms translated so far; the cache only grows, across push and pop.
   const atom_cache_table& atom_cache() const { return atom_cache_; }
   atom_cache_table& atom_cache() { return atom_cache_; }
@@ -41,6 +46,7 @@ class linear_translate_context {
   Yices::context solver_context_;
   std::vector<Yices::var_decl> var_decls_;
   atom_cache_table atom_cache_;
+  std::map<std::string, Yices::var_decl> boolean_decls_;
 };
 
 // Declares, in increasing dimension order, a real variable named after each
@@ -116,9 +122,9 @@ Yices::expr translate_unquantified_formula(Translate_atom&& translate_atom, cons
 // the numeral for the constant, the variable itself for coefficient 1, else the
 // product [numeral, variable].
 Yices::expr translate_linear_expression(const linear_translate_context& tc, const Formula::linear_expression& e);
-// A new term for an atom: a Boolean variable declared under its name, a constant
+// A new term for an atom: the Boolean variable of its name, a constant
 // comparison folded to true or false, or the sum compared with the numeral 0.
-Yices::expr translate_linear_atomic_uncached(const linear_translate_context& tc, const Formula::linear_atomic& atom);
+Yices::expr translate_linear_atomic_uncached(linear_translate_context& tc, const Formula::linear_atomic& atom);
 // The term of an atom, built once per translation context.
 Yices::expr translate_linear_atomic(linear_translate_context& tc, const Formula::linear_atomic& atom);
 Yices::expr translate_linear_formula(linear_translate_context& tc, const Formula::linear_formula& f);

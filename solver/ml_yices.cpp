@@ -20,17 +20,7 @@ expr ml_yices_mk_nary(const context& ctx, library_nary make, const std::vector<e
 
 }  // namespace
 
-context::~context() { ml_yices_context_finalize(owned_); }
-
-context::context(context&& other) noexcept : owned_(std::exchange(other.owned_, nullptr)) {}
-
-context& context::operator=(context&& other) noexcept {
-  if (this != &other) {
-    ml_yices_context_finalize(owned_);
-    owned_ = std::exchange(other.owned_, nullptr);
-  }
-  return *this;
-}
+void context::finalizer::operator()(yices_context ctx) const { ml_yices_context_finalize(ctx); }
 
 lbool lbool_of_int(int answer) {
   switch (answer) {
@@ -47,7 +37,7 @@ void init() {}
 
 context ml_yices_mk_context() {
   context handle;
-  handle.owned_ = yices_mk_context();
+  handle.owned_.reset(yices_mk_context());
   return handle;
 }
 

@@ -4,6 +4,7 @@
 // the owning context handle, the three-valued answer and the exchange of numbers
 // as GMP values.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,17 @@ namespace Yices {
 class context {
  public:
   context() = default;  // owns nothing
-  ~context();
-  context(context&& other) noexcept;
-  context& operator=(context&& other) noexcept;
-  context(const context&) = delete;
-  context& operator=(const context&) = delete;
 
-  yices_context get() const { return owned_; }
+  yices_context get() const { return owned_.get(); }
 
  private:
+  // Deletes the owned context (ml_yices_context_finalize).
+  struct finalizer {
+    void operator()(yices_context ctx) const;
+  };
+
   friend context ml_yices_mk_context();
-  yices_context owned_ = nullptr;
+  std::unique_ptr<yices_context_record, finalizer> owned_;
 };
 
 context ml_yices_mk_context();

@@ -11,8 +11,10 @@
 
 #include <z3.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/errors.hpp"
@@ -23,10 +25,18 @@
 // scope is open, and closing the scope drops them. The solver then keeps what it
 // has learnt across scopes, which makes the many short-lived tests of the
 // model-based methods much cheaper than a solver push and pop each.
+//
+// The record holds one reference to its solver and to every term, sort and model
+// it has handed out; its destructor drops them all (and needs no memory to do so).
 struct yices_context_record {
-  Z3_solver solver;
-  Z3_sort real_sort;
-  Z3_sort bool_sort;
+  yices_context_record();
+  ~yices_context_record();
+  yices_context_record(const yices_context_record&) = delete;
+  yices_context_record& operator=(const yices_context_record&) = delete;
+
+  Z3_solver solver = nullptr;
+  Z3_sort real_sort = nullptr;
+  Z3_sort bool_sort = nullptr;
   std::vector<Z3_ast> held_terms;
   std::vector<Z3_model> held_models;
   // The assumptions of every open scope, innermost last.
@@ -34,6 +44,8 @@ struct yices_context_record {
   // A conjunct asserted inside a scope stands for its Boolean constant p, bound to it
   // for good by p => conjunct; p is then assumed while the scope is open.
   std::unordered_map<Z3_ast, Z3_ast> proxies;
+  // The names declared so far: a name declared again is a variable of its own.
+  std::unordered_set<std::string> declared_names;
 };
 
 namespace {
@@ -131,6 +143,7 @@ namespace {
 // than it saves (about ten times the run time of an elimination).
 Z3_solver mk_solver() {
   Z3_solver solver = Z3_mk_simple_solver(z3());
+  throw_if_z3_failed();
   Z3_solver_inc_ref(z3(), solver);
   Z3_params params = Z3_mk_params(z3());
   Z3_params_inc_ref(z3(), params);
@@ -142,21 +155,23 @@ Z3_solver mk_solver() {
 
 }  // namespace
 
-yices_context yices_mk_context() {
-  auto ctx = new yices_context_record{mk_solver(), nullptr, nullptr, {}, {}, {}, {}};
-  throw_if_z3_failed();
-  ctx->real_sort = held_sort(ctx, Z3_mk_real_sort(z3()));
-  ctx->bool_sort = held_sort(ctx, Z3_mk_bool_sort(z3()));
-  return ctx;
+yices_context_record::yices_context_record() : solver(mk_solver()) {}
+
+yices_context_record::~yices_context_record() {
+  for (Z3_model m : held_models) Z3_model_dec_ref(z3(), m);
+  for (Z3_ast t : held_terms) Z3_dec_ref(z3(), t);
+  if (solver != nullptr) Z3_solver_dec_ref(z3(), solver);
 }
 
-void yices_del_context(yices_context ctx) {
-  if (ctx == nullptr) return;
-  for (Z3_model m : ctx->held_models) Z3_model_dec_ref(z3(), m);
-  for (Z3_ast t : ctx->held_terms) Z3_dec_ref(z3(), t);
-  Z3_solver_dec_ref(z3(), ctx->solver);
-  delete ctx;
+yices_context yices_mk_context() {
+  auto ctx = std::make_unique<yices_context_record>();  // released again if Z3 fails below
+  throw_if_z3_failed();
+  ctx->real_sort = held_sort(ctx.get(), Z3_mk_real_sort(z3()));
+  ctx->bool_sort = held_sort(ctx.get(), Z3_mk_bool_sort(z3()));
+  return ctx.release();
 }
+
+void yices_del_context(yices_context ctx) { std::unique_ptr<yices_context_record> deleted(ctx); }
 
 void yices_push(yices_context ctx) { ctx->open_scopes.emplace_back(); }
 
@@ -285,8 +300,14 @@ yices_type yices_mk_type(yices_context ctx, const char* name) {
   throw Failure("solver: unknown type " + type_name);
 }
 
+// The first declaration of a name is the constant of that name, so that equal
+// names in different contexts are equal terms; a name declared again in the same
+// context (a variable bound twice, or bound and free) gets a fresh constant,
+// distinct from every other term.
 yices_var_decl yices_mk_var_decl(yices_context ctx, const char* name, yices_type type) {
-  Z3_ast constant = Z3_mk_const(z3(), Z3_mk_string_symbol(z3(), name), as_z3(type));
+  const bool first_of_its_name = ctx->declared_names.insert(name).second;
+  Z3_ast constant = first_of_its_name ? Z3_mk_const(z3(), Z3_mk_string_symbol(z3(), name), as_z3(type))
+                                      : Z3_mk_fresh_const(z3(), name, as_z3(type));
   return reinterpret_cast<yices_var_decl>(hold(ctx, constant));
 }
 

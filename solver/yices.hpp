@@ -80,8 +80,9 @@ yices_expr yices_mk_num_from_mpz(yices_context ctx, const mpz_t n);
 yices_type yices_mk_type(yices_context ctx, const char* name);
 
 // Declarations of a variable of a type, and of a Boolean variable, under a name.
-// Declaring a name again in the same context with the same type gives the same
-// variable.
+// Every declaration is a variable of its own, whatever its name: declaring a name
+// again in the same context gives a new variable, distinct from the earlier one.
+// Other contexts may declare the same names at the same time.
 yices_var_decl yices_mk_var_decl(yices_context ctx, const char* name, yices_type type);
 yices_var_decl yices_mk_bool_var_decl(yices_context ctx, const char* name);
 

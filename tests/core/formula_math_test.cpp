@@ -6,22 +6,17 @@
 
 #include "tests/core/debug_print.hpp"
 #include "tests/support/builders.hpp"
+#include "tests/support/test_helpers.hpp"
 
 using namespace Formula;
 using namespace test_builders;
 
 namespace {
 
-std::string math_text(const source_formula& f) {
-  std::ostringstream out;
-  Formula_math::print_source_quantified_formula(out, f);
-  return out.str();
-}
+std::string math_text(const source_formula& f) { return test_helpers::printed(f); }
 
 std::string math_text(const source_expression& e) {
-  std::ostringstream out;
-  Formula_math::print_source_expression(out, e);
-  return out.str();
+  return test_helpers::printed_by(Formula_math::print_source_expression, e);
 }
 
 // Dimension 0 is x, 1 is y, 2 is z.

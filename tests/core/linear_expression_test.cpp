@@ -9,7 +9,6 @@
 
 using namespace Formula;
 using namespace test_builders;
-using L = linear_formula;
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 using namespace Formula;
 using namespace test_builders;
-using L = linear_formula;
-using S = source_formula;
 
 namespace {
 

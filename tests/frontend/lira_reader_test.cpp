@@ -14,6 +14,7 @@
 #include "frontend/lira_chains.hpp"
 #include "frontend/lira_reader.hpp"
 #include "tests/support/builders.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
 
@@ -30,11 +31,7 @@ Parser_helper::extent extent_of(const std::string& text) {
   return Lira_parser::proposition_eof(in).second;
 }
 
-std::string in_lira(const source_formula& f) {
-  std::ostringstream out;
-  Formula_lira::lira_printer(out, f);
-  return out.str();
-}
+std::string in_lira(const source_formula& f) { return test_helpers::printed_by(Formula_lira::lira_printer, f); }
 
 // The failure text that reading `text` ends with, or "" when it reads.
 std::string failure_of(const std::string& text) {

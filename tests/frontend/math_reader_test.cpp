@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/formula_lexing_buffer.hpp"
+#include "frontend/formula_parser.hpp"
 #include "frontend/formula_reader.hpp"
+#include "frontend/lexing_buffer.hpp"
 #include "frontend/parsing.hpp"
 #include "tests/core/debug_print.hpp"
 #include "tests/support/builders.hpp"
+#include "tests/support/test_helpers.hpp"
 
 using namespace Formula;
 using namespace test_builders;
@@ -86,15 +88,6 @@ std::string tokens_of(const std::string& text) {
     if (token.kind() == kind::S_Lex_integer) out += "(" + Z::to_string(token.value.as<Z>()) + ")";
     if (token.kind() == kind::S_YYEOF) return out;
   }
-}
-
-std::string failure_text(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const Error& error) {
-    return error.report();
-  }
-  return "no error";
 }
 
 const source_formula A = prop("A"), B = prop("B"), C = prop("C"), D = prop("D"), E = prop("E");
@@ -179,7 +172,7 @@ TEST(MathReader, SyntaxErrors) {
       "And[]",     "Exists[{x,}, A]",          "Exists[X, A]", "Exists[{X}, A]",
       "A &&",      "(A",                       "A)",           "x > 0 A",
   };
-  for (const char* text : cases) EXPECT_EQ(failure_text([&] { read(text); }), "Parsing.Parse_error") << text;
+  for (const char* text : cases) EXPECT_EQ(test_helpers::error_report_of([&] { read(text); }), "Parsing.Parse_error") << text;
 }
 
 TEST(MathReader, LexicalErrors) {
@@ -188,7 +181,7 @@ TEST(MathReader, LexicalErrors) {
       "\f", "\v", "A\x01", "\xc3\xa9", "A (* open comment", "A (* (* *",
   };
   for (const char* text : cases)
-    EXPECT_EQ(failure_text([&] { read(text); }), "Failure(\"lexing: empty token\")") << text;
+    EXPECT_EQ(test_helpers::error_report_of([&] { read(text); }), "Failure(\"lexing: empty token\")") << text;
 }
 
 TEST(MathReader, Tokens) {
@@ -286,7 +279,7 @@ TEST(MathReader, LongListsStayFlat) {
 TEST(MathReader, UnreadableStreamIsASystemError) {
   std::ifstream directory("/");
   ASSERT_TRUE(directory.is_open());
-  EXPECT_EQ(failure_text([&] { Formula_parser::proposition_eof(directory); }), "Sys_error(\"Is a directory\")");
+  EXPECT_EQ(test_helpers::error_report_of([&] { Formula_parser::proposition_eof(directory); }), "Sys_error(\"Is a directory\")");
 }
 
 }  // namespace

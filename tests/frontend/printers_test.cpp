@@ -10,23 +10,16 @@
 #include "frontend/formula_lira.hpp"
 #include "frontend/formula_redlog.hpp"
 #include "tests/support/builders.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace {
 
 using namespace test_builders;
 using Formula::source_formula;
 
-std::string in_redlog(const source_formula& f) {
-  std::ostringstream out;
-  Formula_redlog::redlog_printer(out, f);
-  return out.str();
-}
+std::string in_redlog(const source_formula& f) { return test_helpers::printed_by(Formula_redlog::redlog_printer, f); }
 
-std::string in_lira(const source_formula& f) {
-  std::ostringstream out;
-  Formula_lira::lira_printer(out, f);
-  return out.str();
-}
+std::string in_lira(const source_formula& f) { return test_helpers::printed_by(Formula_lira::lira_printer, f); }
 
 // v < 1 for the variable v.
 source_formula below_one(const std::string& v) { return atom(lt(var(v), num(1))); }

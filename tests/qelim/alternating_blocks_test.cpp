@@ -28,8 +28,6 @@ namespace {
 
 using namespace test_builders;
 using Formula::Kind;
-using Formula::source_formula;
-using S = source_formula;
 using test_helpers::printed;
 using block_list = std::vector<std::vector<std::string>>;
 
@@ -41,12 +39,7 @@ class AlternatingBlocks : public testing::Test {
 
 // The report of the error the elimination ends with, or "no error".
 std::string error_of(const source_formula& context, const source_formula& f) {
-  try {
-    Algo2_yices::eliminate(context, f);
-  } catch (const Error& e) {
-    return e.report();
-  }
-  return "no error";
+  return test_helpers::error_report_of([&] { Algo2_yices::eliminate(context, f); });
 }
 
 const S matrix = atom(gt(var("y"), var("x")));

@@ -13,7 +13,6 @@
 namespace {
 
 using namespace test_builders;
-using S = Formula::source_formula;
 using test_support::equivalent;
 
 bool mentions(const testing::AssertionResult& result, const std::string& text) {

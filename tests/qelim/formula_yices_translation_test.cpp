@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/errors.hpp"
+#include "qelim/algo2_yices.hpp"
 #include "qelim/formula_yices_translation.hpp"
 #include "tests/support/builders.hpp"
 
@@ -272,6 +274,39 @@ TEST(TranslationContexts, BooleanVariableIsDeclaredInEachContext) {
   EXPECT_TRUE(linear_solve(first));
   EXPECT_TRUE(linear_solve(second));
   EXPECT_FALSE(satisfiable(first, F::Not(prop("p"))));
+}
+
+// A name bound twice is two dimensions: each is a variable of its own, and the
+// earlier one, which no atom mentions, reads as 0.
+TEST(TranslationContexts, DimensionsOfOneNameAreDistinctVariables) {
+  auto new_shadowing_context = [] {
+    return mk_linear_translate_context(Yices::ml_yices_mk_context(),
+                                       Algo2_yices::linearization_context_from_array({"x", "x"}));
+  };
+  linear_translate_context tc = new_shadowing_context();
+  assert_formula(tc, F::And({x_at_least_5, ge0(lin({{-1, -1}, {1, -1}}))}));  // x0 >= 5, x1 <= -1
+  std::optional<smt_model> m = linear_solve(tc);
+  ASSERT_TRUE(m);
+  EXPECT_GE(Q::compare(m->value(0), rational("5")), 0);
+  EXPECT_LE(Q::compare(m->value(1), rational("-1")), 0);
+
+  linear_translate_context shadowed = new_shadowing_context();
+  assert_formula(shadowed, ge0(lin({{-1, -1}, {1, 1}})));  // x1 >= 1
+  m = linear_solve(shadowed);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->value(0), Q::zero());
+}
+
+// The Boolean variable that a translated atom stands for is the one whose value
+// the model gives.
+TEST(TranslationContexts, BooleanDeclarationIsTheTranslatedVariable) {
+  for (bool value : {true, false}) {
+    linear_translate_context tc = new_context({"x"});
+    assert_formula(tc, value ? prop("p") : F::Not(prop("p")));
+    ASSERT_EQ(Yices::ml_yices_check(tc.solver_context()), lbool::LTrue);
+    Yices::model m = Yices::ml_yices_get_model(tc.solver_context());
+    EXPECT_EQ(Yices::ml_yices_get_bool_value(m, tc.boolean_decl("p")), value);
+  }
 }
 
 // Under the sanitizer build, LeakSanitizer reports any solver context that its

@@ -28,17 +28,14 @@
 namespace {
 
 using namespace test_builders;
+using test_helpers::error_report_of;
 using test_helpers::printed;
 using test_helpers::scoped_choice;
 using test_helpers::scoped_flag;
 using test_helpers::standard_output_of;
 using Formula::conjunct;
-using Formula::linear_formula;
-using Formula::source_formula;
 using Formula_yices::boolean_literal;
 using Formula_yices::region;
-using S = source_formula;
-using L = linear_formula;
 
 class ModelBased : public testing::Test {
  protected:
@@ -53,15 +50,6 @@ std::string printed(const Formula::linearization_context& ctx, const linear_form
   return out.str();
 }
 
-
-std::string error_of(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Error& e) {
-    return e.report();
-  }
-  return "no error";
-}
 
 S ex(std::vector<std::string> names, S body) { return S::Exists(std::move(names), std::move(body)); }
 S all(std::vector<std::string> names, S body) { return S::Forall(std::move(names), std::move(body)); }
@@ -198,9 +186,9 @@ TEST_F(ModelBased, CoherenceTestsLeaveTheContextAsItWas) {
 }
 
 TEST_F(ModelBased, UnknownAnswersEndTheRunNamingThePlace) {
-  EXPECT_EQ(error_of([] { Formula_yices::coherent_after_check(Yices::lbool::LUnknown); }),
+  EXPECT_EQ(error_report_of([] { Formula_yices::coherent_after_check(Yices::lbool::LUnknown); }),
             "Failure(\"unknown in test_coherence\")");
-  EXPECT_EQ(error_of([] { Formula_yices::always_true_after_check(Yices::lbool::LUnknown); }),
+  EXPECT_EQ(error_report_of([] { Formula_yices::always_true_after_check(Yices::lbool::LUnknown); }),
             "Failure(\"undecidable in is_always_true\")");
   EXPECT_TRUE(Formula_yices::always_true_after_check(Yices::lbool::LFalse));
   EXPECT_FALSE(Formula_yices::coherent_after_check(Yices::lbool::LFalse));
@@ -297,11 +285,11 @@ TEST_F(ModelBased, FullSimplificationStopsWhenAStepDoesNotShrink) {
 }
 
 TEST_F(ModelBased, ErrorsOfLinearizationPassThrough) {
-  EXPECT_EQ(error_of([] {
+  EXPECT_EQ(error_report_of([] {
               Formula_yices::reduce(S::True(), ex({"x"}, atom(gt(product({var("x"), var("y")}), num(0)))));
             }),
             "Formula.Nonlinear");
-  EXPECT_EQ(error_of([] { Formula_yices::reduce(S::True(), ex({"x"}, atom(gt(quotient(var("x"), num(0)), num(0))))); }),
+  EXPECT_EQ(error_report_of([] { Formula_yices::reduce(S::True(), ex({"x"}, atom(gt(quotient(var("x"), num(0)), num(0))))); }),
             "Division_by_zero");
 }
 

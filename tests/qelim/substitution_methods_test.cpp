@@ -24,10 +24,6 @@ namespace {
 using namespace test_builders;
 using Ferrante_rackoff::direction;
 using Formula::linear_expression_set;
-using Formula::linear_formula;
-using Formula::source_formula;
-using S = source_formula;
-using L = linear_formula;
 
 using eliminator = source_formula (*)(const source_formula&, const source_formula&);
 
@@ -51,12 +47,7 @@ source_formula act(const method& m, const source_formula& f) {
 
 // The report of the error the method ends with, or "no error".
 std::string error_of(const method& m, const source_formula& f) {
-  try {
-    m.eliminate(S::True(), f);
-  } catch (const Error& e) {
-    return e.report();
-  }
-  return "no error";
+  return test_helpers::error_report_of([&] { m.eliminate(S::True(), f); });
 }
 
 S ex(std::vector<std::string> names, S body) { return S::Exists(std::move(names), std::move(body)); }

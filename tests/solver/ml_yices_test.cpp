@@ -96,6 +96,17 @@ TEST(MlYices, ContextsDeclaringTheSameNamesAreIndependent) {
   EXPECT_TRUE(Q::compare(v, rational("-100")) >= 0 && Q::compare(v, rational("-1")) < 0);
 }
 
+TEST(MlYices, ANameDeclaredAgainIsAVariableOfItsOwn) {
+  xy_context c;
+  var_decl again_decl = mk_real_var_decl(c.ctx, "x");
+  expr again = ml_yices_mk_var_from_decl(c.ctx, again_decl);
+  c.assert_that(c.at_least_zero({c.num(-1), c.x}));  // x >= 1
+  c.assert_that(c.below_zero({c.num(1), again}));     // the second x < -1
+  ASSERT_EQ(c.check(), lbool::LTrue);
+  EXPECT_GE(Q::compare(c.value(c.x_decl), Q::one()), 0);
+  EXPECT_LT(Q::compare(c.value(again_decl), rational("-1")), 0);
+}
+
 TEST(MlYices, MovingAHandlePassesOwnershipOn) {
   context first = ml_yices_mk_context();
   yices_context owned = first.get();

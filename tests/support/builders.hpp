@@ -7,9 +7,13 @@
 
 namespace test_builders {
 
+using Formula::linear_formula;
 using Formula::source_atomic;
 using Formula::source_expression;
 using Formula::source_formula;
+// Short names of the two formula types, for tests that build many of them.
+using S = source_formula;
+using L = linear_formula;
 
 inline source_expression var(const std::string& name) { return source_expression::Variable(name); }
 inline source_expression num(long value) { return source_expression::Integer(Z::of_int(value)); }

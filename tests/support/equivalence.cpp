@@ -8,6 +8,7 @@
 
 #include "core/formula_math.hpp"
 #include "tests/support/exact_evaluation.hpp"
+#include "tests/support/test_helpers.hpp"
 
 namespace test_support {
 namespace {
@@ -212,11 +213,7 @@ class translator {
   free_names free_;
 };
 
-std::string printed(const source_formula& f) {
-  std::ostringstream out;
-  Formula_math::print_source_quantified_formula(out, f);
-  return out.str();
-}
+using test_helpers::printed;
 
 std::string printed(const point& p) {
   std::ostringstream out;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/errors.hpp"
 #include "core/formula_math.hpp"
 #include "core/trevolin_options.hpp"
 #include "qelim/minimal.hpp"
@@ -12,9 +13,16 @@
 namespace test_helpers {
 
 std::string printed(const Formula::source_formula& f) {
-  std::ostringstream out;
-  Formula_math::print_source_quantified_formula(out, f);
-  return out.str();
+  return printed_by(Formula_math::print_source_quantified_formula, f);
+}
+
+std::string error_report_of(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Error& error) {
+    return error.report();
+  }
+  return "no error";
 }
 
 std::string standard_output_of(const std::function<void()>& body) {

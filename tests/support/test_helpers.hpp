@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "core/formula.hpp"
@@ -10,8 +11,19 @@
 
 namespace test_helpers {
 
+// What a printer of (output stream, value) writes for the value.
+template <class Printer, class Value>
+std::string printed_by(Printer print, const Value& value) {
+  std::ostringstream out;
+  print(out, value);
+  return out.str();
+}
+
 // The formula as the Mathematica printer writes it.
 std::string printed(const Formula::source_formula& f);
+
+// The fatal report of the error that `body` ends with, or "no error".
+std::string error_report_of(const std::function<void()>& body);
 
 // What `body` writes to standard output.
 std::string standard_output_of(const std::function<void()>& body);

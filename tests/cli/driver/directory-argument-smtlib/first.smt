@@ -1,0 +1,1 @@
+(benchmark first :logic QF_LRA :extrafuns ((x Real)) :formula (> x 0))
