@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   // A second thread would get a malloc arena of its own, whose reservation of
   // 64 MiB of address space counts against a limit set with ulimit -v; the
   // driver's thread shares the main arena instead (the start thread only waits).
+  // Measured on Exists[x, x > y]: with one arena the least limit that answers is
+  // 66 MB and every smaller one ends with the out-of-memory report; without, it
+  // is 77 MB, and limits from 66 to 76 MB ended with SIGSEGV.
   mallopt(M_ARENA_MAX, 1);
   const std::vector<std::string> arguments(argv, argv + argc);
   int status = 2;
