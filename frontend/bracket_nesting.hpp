@@ -15,15 +15,29 @@ namespace Parser_helper {
 class bracket_nesting {
  public:
   void open() {
-    if (++open_ > Stack_budget::max_nesting_depth()) throw Failure("formula nested too deeply");
+    ++open_;
+    check();
   }
   // A closing bracket without an opening one is the grammar's to refuse.
   void close() {
     if (open_ > 0) --open_;
   }
+  // A prefix operator that the reader keeps as a node of its own (the Mathematica
+  // reader's "!") nests what follows one level deeper; a run of them counts until
+  // a token of another kind ends it.
+  void open_prefix() {
+    ++prefix_run_;
+    check();
+  }
+  void end_prefix_run() { prefix_run_ = 0; }
 
  private:
+  void check() const {
+    if (open_ + prefix_run_ > Stack_budget::max_nesting_depth()) throw Failure("formula nested too deeply");
+  }
+
   std::size_t open_ = 0;
+  std::size_t prefix_run_ = 0;
 };
 
 }  // namespace Parser_helper

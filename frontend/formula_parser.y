@@ -67,9 +67,15 @@ using name_list = std::vector<std::string>;
 
 namespace Formula_parser {
 
-// The parser's stack grows with the nesting of brackets, braces and parentheses.
+// The parser's stack grows with the nesting of brackets, braces and parentheses,
+// and with a run of negations.
 parser::symbol_type yylex(Formula_lexer::lexing_buffer& lexbuf, Parser_helper::bracket_nesting& brackets) {
   parser::symbol_type token = Formula_lexer::normal_token(lexbuf);
+  if (token.kind() == parser::symbol_kind::S_Lex_not) {
+    brackets.open_prefix();
+    return token;
+  }
+  brackets.end_prefix_run();
   switch (token.kind()) {
     case parser::symbol_kind::S_Lex_lparen:
     case parser::symbol_kind::S_Lex_lbracket:

@@ -24,13 +24,16 @@ echo -n '(benchmark deep :extrafuns ((x Real)) :formula ' >smtlib
 repeat '(and (< x 1) ' $depth >>smtlib
 echo -n '(< x 2)' >>smtlib
 repeat ')' $((depth + 1)) >>smtlib
+repeat '!' $depth >negations  # no bracket: a run of negations nests as deeply
+echo 'A' >>negations
 
-for syntax in math lira smtlib; do
-  timeout 60 "$program" --input-syntax "$syntax" --action none "$syntax" >out 2>err
+for input in math lira smtlib negations; do
+  syntax=${input/negations/math}
+  timeout 60 "$program" --input-syntax "$syntax" --action none "$input" >out 2>err
   status=$?
   if [ "$status" != 2 ] || [ -s out ] ||
      [ "$(cat err)" != 'Fatal error: exception Failure("formula nested too deeply")' ]; then
-    echo "FAILED: $syntax: status $status; stdout: $(head -c 200 out); stderr: $(head -c 200 err)"
+    echo "FAILED: $input: status $status; stdout: $(head -c 200 out); stderr: $(head -c 200 err)"
     failures=$((failures + 1))
   fi
 done
