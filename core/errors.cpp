@@ -1,6 +1,11 @@
 #include "core/errors.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -54,4 +59,24 @@ Error_with_text::Error_with_text(std::string name, std::string text)
 
 void write_fatal_report(std::ostream& err, const Error& error) {
   err << "Fatal error: exception " << error.report() << '\n';
+}
+
+void exit_out_of_memory() noexcept {
+  // The standard streams share stdio's buffers, which exist already: flushing
+  // them allocates nothing.
+  std::cout.flush();
+  std::fflush(stdout);
+  static constexpr char report[] = "Fatal error: exception Out_of_memory\n";
+  for (std::size_t written = 0; written < sizeof report - 1;) {
+    ssize_t n = write(STDERR_FILENO, report + written, sizeof report - 1 - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  std::_Exit(2);
+}
+
+void scanner_fatal_error(const char* message) {
+  static constexpr char exhausted[] = "out of dynamic memory";
+  if (std::strncmp(message, exhausted, sizeof exhausted - 1) == 0) exit_out_of_memory();
+  throw Failure(message);
 }

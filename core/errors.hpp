@@ -88,3 +88,14 @@ class Assert_failure : public Failure {
 
 // Writes "Fatal error: exception " and the error's report, then a newline.
 void write_fatal_report(std::ostream& err, const Error& error);
+
+// Ends the run at once when memory ran out, with nothing that could need memory:
+// flushes standard output, writes the fatal report of Out_of_memory as a fixed
+// line with a raw write, and exits with status 2 without unwinding or running
+// destructors. Every path that meets an exhausted allocator ends here.
+[[noreturn]] void exit_out_of_memory() noexcept;
+
+// A fatal error of a generated scanner (flex's YY_FATAL_ERROR): flex's "out of
+// dynamic memory ..." ends the run through exit_out_of_memory; any other message
+// is raised as a Failure with that text.
+[[noreturn]] void scanner_fatal_error(const char* message);

@@ -83,14 +83,13 @@ class quantified_formula {
     std::optional<Atom> atom;
     list operands;
     std::vector<std::string> variables;
+    mutable std::shared_ptr<const Node> next_released{};  // the release chain's link
     Node(Node&&) = default;  // the destructor below would otherwise suppress moves
 
-    // Releases the subtrees without recursion, so that dropping a deeply nested
-    // formula cannot exhaust the stack.
+    // Releases the subtrees without recursion and without allocation, so that
+    // dropping a deeply nested formula cannot exhaust the stack or the memory.
     ~Node() {
-      std::vector<std::shared_ptr<const Node>> children;
-      for (quantified_formula& operand : operands) children.push_back(std::move(operand.node_));
-      release_iteratively(std::move(children));
+      release_iteratively<Node>(operands, [](quantified_formula& operand) -> auto& { return operand.node_; });
     }
   };
 

@@ -46,13 +46,13 @@ class source_expression {
     std::string name;
     Z value;
     list operands;
+    mutable std::shared_ptr<const Node> next_released{};  // the release chain's link
     Node(Node&&) = default;  // the destructor below would otherwise suppress moves
 
-    // Releases the subterms without recursion (deeply nested terms).
+    // Releases the subterms without recursion and without allocation (deeply
+    // nested terms, exhausted memory).
     ~Node() {
-      std::vector<std::shared_ptr<const Node>> children;
-      for (source_expression& operand : operands) children.push_back(std::move(operand.node_));
-      release_iteratively(std::move(children));
+      release_iteratively<Node>(operands, [](source_expression& operand) -> auto& { return operand.node_; });
     }
   };
   explicit source_expression(std::shared_ptr<const Node> node) : node_(std::move(node)) {}

@@ -1,8 +1,34 @@
 #include "core/z.hpp"
 
+#include <gmp.h>
+
+#include <cstdlib>
+
 #include "core/errors.hpp"
 
+namespace {
+
+// GMP's own allocation functions abort the process when memory runs out, and an
+// exception thrown through GMP's code is undefined behaviour; so a failed
+// allocation ends the run here, with the out-of-memory report.
+void* allocate_or_exit(std::size_t size) {
+  void* block = std::malloc(size);
+  if (block == nullptr) exit_out_of_memory();
+  return block;
+}
+
+void* reallocate_or_exit(void* block, std::size_t, std::size_t new_size) {
+  void* moved = std::realloc(block, new_size);
+  if (moved == nullptr) exit_out_of_memory();
+  return moved;
+}
+
+void release(void* block, std::size_t) { std::free(block); }
+
+}  // namespace
+
 void Z::init() {
+  mp_set_memory_functions(allocate_or_exit, reallocate_or_exit, release);
   zero();
   one();
   minus_one();

@@ -21,7 +21,7 @@
 %locations
 %expect 0
 
-%param {Formula_lexer::lexing_buffer& lexbuf}
+%param {Formula_lexer::lexing_buffer& lexbuf} {Parser_helper::bracket_nesting& brackets}
 %parse-param {std::optional<Formula_parser::located_formula>& result}
 
 %code requires {
@@ -32,6 +32,7 @@
 
 #include "core/formula.hpp"
 #include "core/z.hpp"
+#include "frontend/bracket_nesting.hpp"
 #include "frontend/parser_helper.hpp"
 
 namespace Formula_lexer {
@@ -76,7 +77,26 @@ Formula_parser::parser::symbol_type normal_token(lexing_buffer& lexbuf);
 
 namespace Formula_parser {
 
-parser::symbol_type yylex(Formula_lexer::lexing_buffer& lexbuf) { return Formula_lexer::normal_token(lexbuf); }
+// The parser's stack grows with the nesting of brackets, braces and parentheses,
+// and with a run of negations.
+parser::symbol_type yylex(Formula_lexer::lexing_buffer& lexbuf, Parser_helper::bracket_nesting& brackets) {
+  parser::symbol_type token = Formula_lexer::normal_token(lexbuf);
+  if (token.kind() == parser::symbol_kind::S_Lex_not) {
+    brackets.open_prefix();
+    return token;
+  }
+  brackets.end_prefix_run();
+  switch (token.kind()) {
+    case parser::symbol_kind::S_Lex_lparen:
+    case parser::symbol_kind::S_Lex_lbracket:
+    case parser::symbol_kind::S_Lex_lbrace: brackets.open(); break;
+    case parser::symbol_kind::S_Lex_rparen:
+    case parser::symbol_kind::S_Lex_rbracket:
+    case parser::symbol_kind::S_Lex_rbrace: brackets.close(); break;
+    default: break;
+  }
+  return token;
+}
 
 namespace {
 
@@ -254,8 +274,9 @@ void parser::error(const location_type&, const std::string&) {}
 
 located_formula proposition_eof(std::istream& in) {
   Formula_lexer::lexing_buffer lexbuf(in);
+  Parser_helper::bracket_nesting brackets;
   std::optional<located_formula> result;
-  parser parse(lexbuf, result);
+  parser parse(lexbuf, brackets, result);
   if (parse() != 0 || !result) throw Parsing::Parse_error();
   return *std::move(result);
 }

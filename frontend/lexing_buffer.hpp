@@ -18,7 +18,8 @@ class flex_buffer : public stream_input {
   using scanner_freer = int (*)(void* scanner);
 
   flex_buffer(std::istream& in, scanner_maker make, scanner_freer free) : stream_input(in), free_(free) {
-    if (make(this, &scanner_) != 0) throw Failure("lexing: cannot make a scanner");
+    // A scanner fails to start only when its state cannot be allocated.
+    if (make(this, &scanner_) != 0) exit_out_of_memory();
   }
   ~flex_buffer() { free_(scanner_); }
 

@@ -17,7 +17,7 @@
 %define lr.default-reduction consistent
 %locations
 
-%param {Lira_lexer::lexing_buffer& lexbuf}
+%param {Lira_lexer::lexing_buffer& lexbuf} {Parser_helper::bracket_nesting& parentheses}
 %parse-param {std::optional<Lira_parser::located_formula>& result}
 
 %code requires {
@@ -27,6 +27,7 @@
 
 #include "core/formula.hpp"
 #include "core/z.hpp"
+#include "frontend/bracket_nesting.hpp"
 #include "frontend/lira_chains.hpp"
 #include "frontend/parser_helper.hpp"
 
@@ -68,7 +69,13 @@ Lira_parser::parser::symbol_type normal_token(lexing_buffer& lexbuf);
 
 namespace Lira_parser {
 
-parser::symbol_type yylex(Lira_lexer::lexing_buffer& lexbuf) { return Lira_lexer::normal_token(lexbuf); }
+// The parser's stack grows with the nesting of parentheses.
+parser::symbol_type yylex(Lira_lexer::lexing_buffer& lexbuf, Parser_helper::bracket_nesting& parentheses) {
+  parser::symbol_type token = Lira_lexer::normal_token(lexbuf);
+  if (token.kind() == parser::symbol_kind::S_Lex_lparen) parentheses.open();
+  if (token.kind() == parser::symbol_kind::S_Lex_rparen) parentheses.close();
+  return token;
+}
 
 namespace {
 
@@ -203,8 +210,9 @@ void parser::error(const location_type&, const std::string&) {}
 
 located_formula proposition_eof(std::istream& in) {
   Lira_lexer::lexing_buffer lexbuf(in);
+  Parser_helper::bracket_nesting parentheses;
   std::optional<located_formula> result;
-  parser parse(lexbuf, result);
+  parser parse(lexbuf, parentheses, result);
   // Every syntax error ends in an error production, which throws.
   if (parse() != 0 || !result) throw Assert_failure("the LIRA parser stopped without a formula");
   return *std::move(result);

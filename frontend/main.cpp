@@ -1,6 +1,9 @@
 // The trevolin program: start-up of every module, then the driver, on a thread
-// with a large stack; every error that nothing handles ends the run with the
-// fatal report and status 2.
+// with a stack sized to the address-space limit; every error that nothing handles
+// ends the run with the fatal report and status 2, and running out of memory with
+// the out-of-memory report.
+
+#include <malloc.h>
 
 #include <iostream>
 #include <new>
@@ -12,6 +15,7 @@
 #include "core/formula_math.hpp"
 #include "core/multiple_choices.hpp"
 #include "core/q.hpp"
+#include "core/stack_budget.hpp"
 #include "core/trevolin_options.hpp"
 #include "core/z.hpp"
 #include "frontend/command_line.hpp"
@@ -31,10 +35,6 @@
 #include "solver/ml_yices.hpp"
 
 namespace {
-
-// The stages after reading recurse along the nesting of a formula; the driver
-// bounds the nesting, and this stack holds that depth with a wide margin.
-constexpr std::size_t program_stack_size = std::size_t{1} << 30;
 
 // Starts every module once, in the order of the calls below; the order of the
 // registrations decides the order of the usage text, and the driver starts last.
@@ -78,10 +78,12 @@ int run_program(const std::vector<std::string>& arguments) {
   } catch (const Command_line::Exit& exit) {
     std::cout.flush();
     return exit.status();
+  } catch (const Out_of_memory&) {
+    exit_out_of_memory();
+  } catch (const std::bad_alloc&) {
+    exit_out_of_memory();
   } catch (const Error& error) {
     return fatal(error);
-  } catch (const std::bad_alloc&) {
-    return fatal(Out_of_memory());
   } catch (const std::exception& error) {
     return fatal(Failure(error.what()));
   }
@@ -90,10 +92,21 @@ int run_program(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever allocates through new (our code, the standard library, the polyhedra
+  // library) ends the run with the out-of-memory report when memory runs out,
+  // without unwinding through code that might catch or need memory.
+  std::set_new_handler([] { exit_out_of_memory(); });
+  // A second thread would get a malloc arena of its own, whose reservation of
+  // 64 MiB of address space counts against a limit set with ulimit -v; the
+  // driver's thread shares the main arena instead (the start thread only waits).
+  // Measured on Exists[x, x > y]: with one arena the least limit that answers is
+  // 66 MB and every smaller one ends with the out-of-memory report; without, it
+  // is 77 MB, and limits from 66 to 76 MB ended with SIGSEGV.
+  mallopt(M_ARENA_MAX, 1);
   const std::vector<std::string> arguments(argv, argv + argc);
   int status = 2;
   try {
-    Program_thread::run_with_stack(program_stack_size, [&] { status = run_program(arguments); });
+    Program_thread::run_with_stack(Stack_budget::program_stack_size(), [&] { status = run_program(arguments); });
   } catch (const Error& error) {
     return fatal(error);
   }

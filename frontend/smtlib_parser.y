@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/bracket_nesting.hpp"
 #include "frontend/smtlib.hpp"
 #include "frontend/smtlib_tokens.hpp"
 
@@ -46,7 +47,7 @@ using lexer_function = Smtlib_tokenizer::token_value (*)(Smtlib_tokenizer::lexer
 struct token_source {
   lexer_function next_token;
   Smtlib_tokenizer::lexer_buffer& buffer;
-  std::size_t open_parentheses = 0;
+  Parser_helper::bracket_nesting parentheses{};
 };
 
 // Grammar values must be default-constructible; an empty one is never read.
@@ -74,10 +75,6 @@ void benchmark(lexer_function lexer, Smtlib_tokenizer::lexer_buffer& buffer);
 
 namespace Smtlib_parser {
 namespace {
-
-// The parser's stack grows with the nesting of parentheses; bounding the nesting
-// keeps any input, however deep, from exhausting memory.
-constexpr std::size_t max_open_parentheses = 1000000;
 
 parser::symbol_type to_symbol(Smtlib_tokenizer::token_value token) {
   using Smtlib_tokenizer::token_kind;
@@ -135,10 +132,9 @@ parser::symbol_type to_symbol(Smtlib_tokenizer::token_value token) {
 
 parser::symbol_type yylex(token_source& source) {
   Smtlib_tokenizer::token_value token = source.next_token(source.buffer);
-  if (token.kind == Smtlib_tokenizer::token_kind::OPEN_PAR && ++source.open_parentheses > max_open_parentheses)
-    throw Failure("formula nested too deeply");
-  if (token.kind == Smtlib_tokenizer::token_kind::CLOSE_PAR && source.open_parentheses > 0)
-    --source.open_parentheses;
+  // The parser's stack grows with the nesting of parentheses.
+  if (token.kind == Smtlib_tokenizer::token_kind::OPEN_PAR) source.parentheses.open();
+  if (token.kind == Smtlib_tokenizer::token_kind::CLOSE_PAR) source.parentheses.close();
   return to_symbol(std::move(token));
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "core/stack_budget.hpp"
 #include "frontend/command_line.hpp"
 #include "frontend/formula_reader.hpp"
 #include "frontend/lira_reader.hpp"
@@ -104,7 +105,7 @@ std::ifstream open_for_reading(const std::string& name) {
 // for the stages after it.
 source_formula read_formula(std::istream& in) {
   source_formula f = Multiple_choices::get_choice(input_syntax_choice())(in);
-  if (Formula::nesting_depth(f) > max_nesting_depth) throw Failure("formula nested too deeply");
+  if (Formula::nesting_depth(f) > Stack_budget::max_nesting_depth()) throw Failure("formula nested too deeply");
   return f;
 }
 

@@ -20,11 +20,6 @@ using syntax_parser = std::function<Formula::source_formula(std::istream&)>;
 using action_function =
     std::function<Formula::source_formula(const Formula::source_formula&, const Formula::source_formula&)>;
 
-// A formula read from an input is refused (a failure) when it nests formulas and
-// terms deeper than this: the later stages recurse along the nesting, and this
-// bound keeps them well inside the stack that the program runs on.
-constexpr std::size_t max_nesting_depth = 100000;
-
 // The two choice sets; made by init().
 Multiple_choices::choice_base<syntax_parser>& input_syntax_choice();
 Multiple_choices::choice_base<action_function>& action_choice();

@@ -54,6 +54,7 @@ Z3_context make_shared_z3_context() {
   Z3_config config = Z3_mk_config();
   Z3_context z3 = Z3_mk_context_rc(config);
   Z3_del_config(config);
+  if (z3 == nullptr) throw Out_of_memory();  // Z3 makes no context only when memory ran out
   Z3_set_error_handler(z3, nullptr);  // errors are read back with Z3_get_error_code
   return z3;
 }
@@ -229,6 +230,7 @@ int yices_check(yices_context ctx) {
                                                                       static_cast<unsigned>(assumptions.size()),
                                                                       assumptions.data());
   throw_if_z3_failed();
+  if (answer == Z3_L_UNDEF) throw_if_z3_gave_up_for_memory(z3(), ctx->solver);
   return three_valued(answer);
 }
 

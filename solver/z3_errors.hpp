@@ -4,6 +4,7 @@
 
 #include <z3.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/errors.hpp"
@@ -15,4 +16,12 @@ inline void throw_if_z3_failed(Z3_context z3) {
   if (code == Z3_OK) return;
   if (code == Z3_MEMOUT_FAIL) throw Out_of_memory();
   throw Failure(std::string("solver: ") + Z3_get_error_msg(z3, code));
+}
+
+// After a check that answered unknown: Out_of_memory when Z3 gave up because its
+// memory ran out ("memout", "max. memory exceeded"); any other unknown is left to
+// the caller.
+inline void throw_if_z3_gave_up_for_memory(Z3_context z3, Z3_solver solver) {
+  const char* reason = Z3_solver_get_reason_unknown(z3, solver);
+  if (reason != nullptr && (std::strstr(reason, "memout") || std::strstr(reason, "memory"))) throw Out_of_memory();
 }

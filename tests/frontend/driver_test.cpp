@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/formula_math.hpp"
+#include "core/stack_budget.hpp"
 #include "core/trevolin_options.hpp"
 #include "frontend/parser_helper.hpp"
 #include "frontend/program_thread.hpp"
@@ -36,7 +37,7 @@ std::string negations(std::size_t n) { return std::string(n, '!') + "A"; }
 
 TEST(Driver, RefusesFormulasNestedTooDeeply) {
   start_driver();
-  std::istringstream in(negations(Trevolin_main::max_nesting_depth));
+  std::istringstream in(negations(Stack_budget::max_nesting_depth()));
   try {
     Trevolin_main::process_channel(in);
     FAIL() << "no error";
@@ -50,7 +51,7 @@ TEST(Driver, RefusesFormulasNestedTooDeeply) {
 TEST(Driver, ProcessesFormulasAtTheNestingLimit) {
   start_driver();
   Multiple_choices::set_choice(Trevolin_main::action_choice(), "none");
-  const std::size_t n = Trevolin_main::max_nesting_depth - 1;
+  const std::size_t n = Stack_budget::max_nesting_depth() - 1;
   std::string printed;
   Program_thread::run_with_stack(std::size_t{1} << 30, [&] {
     printed = standard_output_of([&] {

@@ -225,7 +225,8 @@ TEST(LiraReader, ReadsEachStreamWithAFreshScanner) {
   EXPECT_TRUE(read("a<1") == below_one("a"));
 }
 
-// The parser keeps its own stack, so nesting depth is bounded by memory alone.
+// The parser keeps its own stack, so nesting depth is bounded by the nesting limit
+// alone (100,000 without a memory limit).
 TEST(LiraReader, ReadsDeepNestingWithoutRecursion) {
   const int depth = 100000;
   std::string parens = std::string(depth, '(') + "a<1" + std::string(depth, ')');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/formula_parser.hpp"
+#include "core/stack_budget.hpp"
 #include "frontend/formula_reader.hpp"
 #include "frontend/lexing_buffer.hpp"
 #include "frontend/parsing.hpp"
@@ -253,13 +254,19 @@ TEST(MathReader, FormulaExtentLeavesOutTrailingBlanks) {
 }
 
 // The reader keeps no recursion of its own: very deep inputs are read on a normal
-// stack and their trees released without trouble.
+// stack and their trees released without trouble. Brackets and runs of negations
+// nest up to the nesting limit; one more is refused while reading.
 TEST(MathReader, DeepNestingIsReadIteratively) {
   const std::size_t depth = 150000;
-  const source_formula negations = read(std::string(depth, '!') + "A");
-  EXPECT_EQ(nesting_depth(negations), depth + 1);
-  const source_formula parentheses = read(std::string(depth, '(') + "x" + std::string(depth, ')') + "> 0");
+  const std::size_t limit = Stack_budget::max_nesting_depth();
+  const source_formula negations = read(std::string(limit, '!') + "A");
+  EXPECT_EQ(nesting_depth(negations), limit + 1);
+  EXPECT_EQ(test_helpers::error_report_of([&] { read(std::string(limit + 1, '!') + "A"); }),
+            "Failure(\"formula nested too deeply\")");
+  const source_formula parentheses = read(std::string(limit, '(') + "x" + std::string(limit, ')') + "> 0");
   EXPECT_EQ(parentheses, atom(gt(x, num(0))));
+  EXPECT_EQ(test_helpers::error_report_of([&] { read(std::string(limit + 1, '(') + "x" + std::string(limit + 1, ')') + "> 0"); }),
+            "Failure(\"formula nested too deeply\")");
   const std::string quotients = "x" + [&] {
     std::string s;
     for (std::size_t i = 0; i < depth; ++i) s += "/2";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/errors.hpp"
+#include "core/stack_budget.hpp"
 #include "frontend/smtlib.hpp"
 #include "frontend/smtlib_parser.hpp"
 #include "frontend/smtlib_tokens.hpp"
@@ -321,10 +322,10 @@ TEST_F(SmtlibReader, AFailedReadLeavesNoBindingForTheNext) {
             source_formula::And({p_atom("$f"), atom(lt(var("?x"), num(0)))}));
 }
 
-// Deep nesting is read without recursion; past a generous bound it is refused
-// before memory runs out.
+// Deep nesting is read without recursion; past the nesting limit it is refused
+// while reading.
 TEST_F(SmtlibReader, ReadsDeepNestingAndRefusesExcessiveNesting) {
-  const std::size_t depth = 200000;
+  const std::size_t depth = Stack_budget::max_nesting_depth() - 2;
   std::string text = "(benchmark deep :formula ";
   for (std::size_t i = 0; i < depth; ++i) text += "(not ";
   text += "p";
@@ -335,7 +336,7 @@ TEST_F(SmtlibReader, ReadsDeepNestingAndRefusesExcessiveNesting) {
   EXPECT_EQ(Formula::nesting_depth(*r.formula), depth + 2);
 
   std::string too_deep = "(benchmark deep :formula ";
-  for (std::size_t i = 0; i < 1000000; ++i) too_deep += "(not ";
+  for (std::size_t i = 0; i < Stack_budget::max_nesting_depth(); ++i) too_deep += "(not ";
   EXPECT_EQ(read_benchmark(too_deep).error, "Failure(\"formula nested too deeply\")");
 }
 
