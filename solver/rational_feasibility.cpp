@@ -26,6 +26,12 @@
 namespace Rational_feasibility {
 namespace {
 
+// A rational point as integer numerators over one positive denominator.
+struct scaled_point {
+  std::vector<mpz_class> numerators;
+  mpz_class denominator;
+};
+
 Z3_context make_z3_context() {
   Z3_config config = Z3_mk_config();
   Z3_context z3 = Z3_mk_context_rc(config);
@@ -77,14 +83,14 @@ class question {
 
   Z3_ast negation(Z3_ast a) { return hold(Z3_mk_not(z3(), a)); }
 
-  // The value of every dimension below the count in the model of the last check,
-  // which was satisfiable.
-  std::vector<mpq_class> model_point(int dimension_count) {
+  // The values of the dimensions below the count in the model of the last check,
+  // which was satisfiable, over their common denominator.
+  scaled_point model_point(int dimension_count) {
     Z3_model model = Z3_solver_get_model(z3(), solver_);
     throw_if_z3_failed(z3());
     Z3_model_inc_ref(z3(), model);
-    std::vector<mpq_class> point;
-    point.reserve(static_cast<std::size_t>(dimension_count));
+    std::vector<mpq_class> values;
+    values.reserve(static_cast<std::size_t>(dimension_count));
     for (int d = 0; d < dimension_count; ++d) {
       Z3_ast value = nullptr;
       const bool evaluated = Z3_model_eval(z3(), model, variable(d), true, &value);
@@ -93,11 +99,13 @@ class question {
         throw_if_z3_failed(z3());
         throw Failure("solver: no value for a variable of a linear feasibility question");
       }
-      mpq_class q(Z3_get_numeral_string(z3(), value));
-      q.canonicalize();
-      point.push_back(q);
+      values.emplace_back(Z3_get_numeral_string(z3(), value));
+      values.back().canonicalize();
     }
     Z3_model_dec_ref(z3(), model);
+    scaled_point point{{}, 1};
+    for (const mpq_class& v : values) mpz_lcm(point.denominator.get_mpz_t(), point.denominator.get_mpz_t(), v.get_den_mpz_t());
+    for (const mpq_class& v : values) point.numerators.push_back(v.get_num() * (point.denominator / v.get_den()));
     return point;
   }
 
@@ -135,8 +143,12 @@ class question {
 
   Z3_ast number(const Z& z) { return hold(Z3_mk_numeral(z3(), z.get().get_str().c_str(), real_sort_)); }
 
+  // One constant per dimension, made at its first use.
   Z3_ast variable(int dimension) {
-    return hold(Z3_mk_const(z3(), Z3_mk_int_symbol(z3(), dimension), real_sort_));
+    const auto index = static_cast<std::size_t>(dimension);
+    if (index >= variables_.size()) variables_.resize(index + 1, nullptr);
+    if (!variables_[index]) variables_[index] = hold(Z3_mk_const(z3(), Z3_mk_int_symbol(z3(), dimension), real_sort_));
+    return variables_[index];
   }
 
   Z3_ast expression(const Formula::linear_expression& e) {
@@ -157,16 +169,17 @@ class question {
   Z3_solver solver_;
   Z3_sort real_sort_;
   std::vector<Z3_ast> held_;
+  std::vector<Z3_ast> variables_;
 };
 
 
-bool holds_at(const Formula::conjunct& c, const std::vector<mpq_class>& point) {
-  mpq_class value = 0;
+bool holds_at(const Formula::conjunct& c, const scaled_point& point) {
+  mpz_class value = 0;
   for (const Formula::linear_term& term : c.expr) {
-    const mpq_class coefficient(term.coefficient.get());
-    value += term.dimension == Formula::constant_dimension
-                 ? coefficient
-                 : coefficient * point[static_cast<std::size_t>(term.dimension)];
+    const mpz_class& factor = term.dimension == Formula::constant_dimension
+                                  ? point.denominator
+                                  : point.numerators[static_cast<std::size_t>(term.dimension)];
+    mpz_addmul(value.get_mpz_t(), term.coefficient.get_mpz_t(), factor.get_mpz_t());
   }
   return sign_satisfies(sgn(value), c.rel);
 }
@@ -202,8 +215,10 @@ std::vector<bool> kept_after_dropping_implied(const conjunct_list& constraints, 
   // point that satisfies every other kept constraint and violates i shows that i
   // is needed; no point at all, that the others imply i.
   std::vector<bool> needed(constraints.size(), false);
+  std::vector<Z3_ast> atoms(constraints.size(), nullptr);
+  auto atom_of = [&](std::size_t j) { return atoms[j] ? atoms[j] : (atoms[j] = q.atom(constraints[j])); };
   for (std::size_t i = first_tested; i < constraints.size(); ++i) {
-    Z3_ast atom = q.atom(constraints[i]);
+    const Z3_ast atom = atom_of(i);
     q.push();
     q.assert_term(q.negation(atom));
     while (true) {
@@ -211,11 +226,11 @@ std::vector<bool> kept_after_dropping_implied(const conjunct_list& constraints, 
         kept[i] = false;
         break;
       }
-      const std::vector<mpq_class> point = q.model_point(dimension_count);
+      const scaled_point point = q.model_point(dimension_count);
       bool violated_any = false;
       for (std::size_t j = first_tested; j < constraints.size(); ++j)
         if (j != i && kept[j] && !needed[j] && !holds_at(constraints[j], point)) {
-          q.assert_term(q.atom(constraints[j]));
+          q.assert_term(atom_of(j));
           violated_any = true;
         }
       if (!violated_any) {
