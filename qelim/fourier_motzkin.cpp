@@ -107,15 +107,17 @@ std::optional<std::vector<tracked_inequality>> combinations(const std::vector<tr
 }
 
 // The other constraints of the system followed by the new ones; the new ones that
-// the rest implies are dropped, and each kept one joins the settled or the pending.
+// the rest implies are dropped (in systems larger than smallest_tested), and each
+// kept one joins the settled or the pending.
 system after_step(const system& before, std::vector<tracked_inequality> untouched,
-                  std::vector<tracked_inequality> made, int kept_dimensions) {
+                  std::vector<tracked_inequality> made, int kept_dimensions, std::size_t smallest_tested) {
   conjunct_list all = before.settled;
   for (const tracked_inequality& t : untouched) all.push_back(t.inequality);
   const std::size_t first_new = all.size();
   for (const tracked_inequality& t : made) all.push_back(t.inequality);
-  const std::vector<bool> kept = made.empty() ? std::vector<bool>(all.size(), true)
-                                              : Rational_feasibility::kept_after_dropping_implied(all, first_new);
+  const bool worth_testing = !made.empty() && all.size() > smallest_tested;
+  const std::vector<bool> kept = worth_testing ? Rational_feasibility::kept_after_dropping_implied(all, first_new)
+                                               : std::vector<bool>(all.size(), true);
   system after{before.settled, std::move(untouched), before.eliminated_count};
   bool dropped = false;
   for (std::size_t i = 0; i < made.size(); ++i) {
@@ -132,7 +134,7 @@ system after_step(const system& before, std::vector<tracked_inequality> untouche
 }  // namespace
 
 std::optional<conjunct_list> eliminate(const conjunct_list& constraints, int kept_dimensions,
-                                       std::size_t max_constraints) {
+                                       const work_bounds& bounds) {
   system current;
   for (const conjunct& c : constraints) {
     if (!has_eliminated_dimension(c, kept_dimensions))
@@ -150,11 +152,12 @@ std::optional<conjunct_list> eliminate(const conjunct_list& constraints, int kep
       (sign > 0 ? lower : sign < 0 ? upper : untouched).push_back(std::move(t));
     }
     const std::size_t used = current.settled.size() + untouched.size();
-    if (used > max_constraints) return std::nullopt;
+    if (used > bounds.max_constraints) return std::nullopt;
     std::optional<std::vector<tracked_inequality>> made =
-        combinations(lower, upper, dimension, current.eliminated_count, max_constraints - used);
+        combinations(lower, upper, dimension, current.eliminated_count, bounds.max_constraints - used);
     if (!made) return std::nullopt;
-    current = after_step(current, std::move(untouched), std::move(*made), kept_dimensions);
+    current = after_step(current, std::move(untouched), std::move(*made), kept_dimensions,
+                         bounds.smallest_system_tested);
   }
   return current.settled;
 }

@@ -105,8 +105,11 @@ conjunct_list conjuncts_of_polyhedron(const PPL::NNC_Polyhedron& polyhedron) {
 // system on the benchmark's projection family up to 8 eliminated variables had
 // 740 constraints, and each new constraint costs a redundancy test of about 1 ms:
 // the bound keeps one step to a few seconds, well below what the library takes on
-// the systems that grow that far (over a minute from 20 constraints).
-constexpr std::size_t elimination_limit = 4000;
+// the systems that grow that far (over a minute from 20 constraints). Systems up
+// to 24 constraints are left to Chernikov's rule and the final minimisation: the
+// redundancy tests start a solver context of their own (about 40 ms of a run of
+// 0.3 s on the smallest projections of the benchmark) and gain nothing there.
+constexpr Fourier_motzkin::work_bounds elimination_bounds{4000, 24};
 
 // The constraints with the dimensions kept_dimensions and above eliminated, over
 // the kept dimensions only; nothing when the elimination gave up.
@@ -115,7 +118,7 @@ std::optional<conjunct_list> eliminated_on_constraints(const conjunct_list& cons
   oriented.reserve(constraints.size());
   for (const conjunct& c : constraints) oriented.push_back(Conjunct_forms::oriented(c));
   return Fourier_motzkin::eliminate(Equality_substitution::substitute_eliminated(oriented, kept_dimensions),
-                                    kept_dimensions, elimination_limit);
+                                    kept_dimensions, elimination_bounds);
 }
 
 // The library's own projection: the polyhedron in all dimensions, the highest

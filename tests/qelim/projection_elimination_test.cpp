@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/formula.hpp"
+#include "qelim/conjunct_forms.hpp"
+#include "qelim/equality_substitution.hpp"
 #include "qelim/fourier_motzkin.hpp"
 #include "qelim/projection.hpp"
 #include "qelim/projection_apron.hpp"
@@ -92,6 +94,21 @@ void expect_same_projection(const conjunct_list& input, int kept) {
   for (const conjunct& c : actual) EXPECT_TRUE(Z::equal(Formula::linear_expression_gcd(c.expr), Z::one()));
 }
 
+void expect_elimination_with_every_test_like_the_library(const conjunct_list& input, int kept) {
+  SCOPED_TRACE("input " + show(input) + " kept " + std::to_string(kept));
+  const PPL::NNC_Polyhedron expected = reference_projection(input, kept);
+  try {
+    conjunct_list oriented;
+    for (const conjunct& c : input) oriented.push_back(Conjunct_forms::oriented(c));
+    const std::optional<conjunct_list> eliminated = Fourier_motzkin::eliminate(
+        Equality_substitution::substitute_eliminated(oriented, kept), kept, {1000000, 0});
+    ASSERT_TRUE(eliminated.has_value());
+    EXPECT_TRUE(polyhedron(*eliminated, kept) == expected);
+  } catch (const Projection::Empty_polyhedron&) {
+    EXPECT_TRUE(expected.is_empty());
+  }
+}
+
 class ProjectionEliminationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test_helpers::init_elimination_modules(); }
@@ -167,12 +184,17 @@ conjunct_list random_system(std::mt19937& random, int dimensions) {
   return system;
 }
 
+// Each system twice: through the back end, and through the elimination alone with
+// the redundancy tests after every step, whatever the size of the system (the back
+// end leaves small systems to the final minimisation).
 TEST_F(ProjectionEliminationTest, RandomSystemsProjectLikeTheLibrary) {
   std::mt19937 random(20261214);
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
     const int dimensions = 1 + static_cast<int>(random() % 7);
     const conjunct_list system = random_system(random, dimensions);
-    expect_same_projection(system, static_cast<int>(random() % (dimensions + 1)));
+    const int kept = static_cast<int>(random() % (dimensions + 1));
+    expect_same_projection(system, kept);
+    expect_elimination_with_every_test_like_the_library(system, kept);
   }
 }
 
@@ -182,8 +204,8 @@ TEST_F(ProjectionEliminationTest, EliminationGivesUpPastItsBound) {
     system.push_back({lin({{-1, i + 1}, {0, i + 1}, {1, 1}}), GREATER});
     system.push_back({lin({{-1, i + 1}, {0, i + 2}, {1, -1}}), GREATER_EQ});
   }
-  EXPECT_FALSE(Fourier_motzkin::eliminate(system, 1, 8).has_value());
-  const std::optional<conjunct_list> eliminated = Fourier_motzkin::eliminate(system, 1, 100);
+  EXPECT_FALSE(Fourier_motzkin::eliminate(system, 1, {8, 0}).has_value());
+  const std::optional<conjunct_list> eliminated = Fourier_motzkin::eliminate(system, 1, {100, 0});
   ASSERT_TRUE(eliminated.has_value());
   EXPECT_TRUE(polyhedron(*eliminated, 1) == reference_projection(system, 1));
 }
