@@ -107,15 +107,16 @@ std::optional<std::vector<tracked_inequality>> combinations(const std::vector<tr
 }
 
 // The other constraints of the system followed by the new ones; the new ones that
-// the rest implies are dropped (in systems larger than smallest_tested), and each
-// kept one joins the settled or the pending.
+// the rest implies are dropped (in systems larger than smallest_tested, when the
+// new ones are at least a quarter of it), and each kept one joins the settled or
+// the pending.
 system after_step(const system& before, std::vector<tracked_inequality> untouched,
                   std::vector<tracked_inequality> made, int kept_dimensions, std::size_t smallest_tested) {
   conjunct_list all = before.settled;
   for (const tracked_inequality& t : untouched) all.push_back(t.inequality);
   const std::size_t first_new = all.size();
   for (const tracked_inequality& t : made) all.push_back(t.inequality);
-  const bool worth_testing = !made.empty() && all.size() > smallest_tested;
+  const bool worth_testing = all.size() > smallest_tested && 4 * made.size() >= all.size();
   const std::vector<bool> kept = worth_testing ? Rational_feasibility::kept_after_dropping_implied(all, first_new)
                                                : std::vector<bool>(all.size(), true);
   system after{before.settled, std::move(untouched), before.eliminated_count};

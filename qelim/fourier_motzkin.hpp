@@ -10,7 +10,8 @@
 namespace Fourier_motzkin {
 
 // How far the elimination goes before it gives up, and from which size on it
-// tests the system for implied constraints after each eliminated variable.
+// tests the system for implied constraints after an eliminated variable (only
+// when that step made at least a quarter of the system).
 struct work_bounds {
   std::size_t max_constraints;
   std::size_t smallest_system_tested;

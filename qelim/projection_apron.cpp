@@ -109,6 +109,10 @@ conjunct_list conjuncts_of_polyhedron(const PPL::NNC_Polyhedron& polyhedron) {
 // to 24 constraints are left to Chernikov's rule and the final minimisation: the
 // redundancy tests start a solver context of their own (about 40 ms of a run of
 // 0.3 s on the smallest projections of the benchmark) and gain nothing there.
+// Steps that make less than a quarter of the system are not tested either: on the
+// benchmark's program family (many variables, each step adding a few constraints)
+// testing after every step made qelim-q twice as slow as the library alone (8.6 s
+// against 4.2 s at size 24), and 4.2 s with this rule.
 constexpr Fourier_motzkin::work_bounds elimination_bounds{4000, 24};
 
 // The constraints with the dimensions kept_dimensions and above eliminated, over

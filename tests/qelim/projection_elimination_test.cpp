@@ -185,8 +185,8 @@ conjunct_list random_system(std::mt19937& random, int dimensions) {
 }
 
 // Each system twice: through the back end, and through the elimination alone with
-// the redundancy tests after every step, whatever the size of the system (the back
-// end leaves small systems to the final minimisation).
+// redundancy tests whatever the size of the system (the back end leaves small
+// systems to the final minimisation).
 TEST_F(ProjectionEliminationTest, RandomSystemsProjectLikeTheLibrary) {
   std::mt19937 random(20261214);
   for (int round = 0; round < 6000; ++round) {
