@@ -99,8 +99,14 @@ linear_formula elim_existential_quantifier_linear(const Formula::linearization_c
 
 std::vector<region> get_all_projected_models(const Formula::linearization_context& ctx, dual_context& d, int k) {
   std::vector<region> found;  // the oldest first
+  // The negative context changes only through blocking clauses with
+  // add_blocking_to_g; otherwise its first answer stands for the whole block and
+  // it is asked once. Its checks are never read back as models, so asking it less
+  // changes no model, trace or result.
+  bool negative_may_have_changed = true;
   while (true) {
-    if (is_always_true(d)) return {region{}};
+    if (negative_may_have_changed && is_always_true(d)) return {region{}};
+    negative_may_have_changed = add_blocking_to_g;
     std::optional<generalized_model> c = get_a_generalized_model(ctx, d);
     if (!c) break;
     region p{Projection::project_minimize_constraints(c->constraints, k), c->booleans};

@@ -1,6 +1,11 @@
 #include "qelim/projection_apron.hpp"
 
+#include <optional>
 #include <ppl.hh>
+
+#include "qelim/conjunct_forms.hpp"
+#include "qelim/equality_substitution.hpp"
+#include "qelim/fourier_motzkin.hpp"
 
 namespace Projection_apron {
 namespace {
@@ -79,13 +84,56 @@ PPL::NNC_Polyhedron polyhedron_of_conjuncts(const conjunct_list& constraints) {
 // The strongly minimised constraints of a non-empty polyhedron. The library's view
 // of them leaves out the constraints on its internal epsilon dimension (by which
 // it encodes strictness); a constraint that holds everywhere would be left out as
-// well, so the list states exactly the polyhedron and nothing else.
+// well, so the list states exactly the polyhedron and nothing else. The library
+// may leave a common factor on a strict inequality (from the epsilon coefficient),
+// so every constraint is made primitive.
 conjunct_list conjuncts_of_polyhedron(const PPL::NNC_Polyhedron& polyhedron) {
   if (polyhedron.is_empty()) throw Projection::Empty_polyhedron();
   conjunct_list result;
   for (const PPL::Constraint& constraint : polyhedron.minimized_constraints())
-    if (!constraint.is_tautological()) result.push_back(conjunct_of_ppl_constraint(constraint));
+    if (!constraint.is_tautological())
+      result.push_back(Conjunct_forms::primitive(conjunct_of_ppl_constraint(constraint)));
   return result;
+}
+
+// The library projects by converting the generators that remain after removing the
+// dimensions back into constraints; that conversion grows with the generators of
+// the whole polyhedron (hundreds of points, closure points and rays for 20
+// constraints over 13 variables, over a minute). Elimination on the constraints
+// themselves follows the constraints instead. It gives up when its system grows
+// past this many constraints, and the library projects as before. The largest
+// system on the benchmark's projection family up to 8 eliminated variables had
+// 740 constraints, and each new constraint costs a redundancy test of about 1 ms:
+// the bound keeps one step to a few seconds, well below what the library takes on
+// the systems that grow that far (over a minute from 20 constraints). Systems up
+// to 24 constraints are left to Chernikov's rule and the final minimisation: the
+// redundancy tests start a solver context of their own (about 40 ms of a run of
+// 0.3 s on the smallest projections of the benchmark) and gain nothing there.
+// Steps that make less than a quarter of the system are not tested either: on the
+// benchmark's program family (many variables, each step adding a few constraints)
+// testing after every step made qelim-q twice as slow as the library alone (8.6 s
+// against 4.2 s at size 24), and 4.2 s with this rule.
+constexpr Fourier_motzkin::work_bounds elimination_bounds{4000, 24};
+
+// The constraints with the dimensions kept_dimensions and above eliminated, over
+// the kept dimensions only; nothing when the elimination gave up.
+std::optional<conjunct_list> eliminated_on_constraints(const conjunct_list& constraints, int kept_dimensions) {
+  conjunct_list oriented;
+  oriented.reserve(constraints.size());
+  for (const conjunct& c : constraints) oriented.push_back(Conjunct_forms::oriented(c));
+  return Fourier_motzkin::eliminate(Equality_substitution::substitute_eliminated(oriented, kept_dimensions),
+                                    kept_dimensions, elimination_bounds);
+}
+
+// The library's own projection: the polyhedron in all dimensions, the highest
+// removed.
+conjunct_list projected_by_library(const conjunct_list& constraints, int kept_dimensions) {
+  PPL::NNC_Polyhedron polyhedron = polyhedron_of_conjuncts(constraints);
+  // Removing the highest dimensions eliminates their variables existentially; the
+  // others keep their numbers.
+  if (static_cast<PPL::dimension_type>(kept_dimensions) < polyhedron.space_dimension())
+    polyhedron.remove_higher_space_dimensions(kept_dimensions);
+  return conjuncts_of_polyhedron(polyhedron);
 }
 
 }  // namespace
@@ -96,12 +144,10 @@ conjunct_list minimize_constraints(const conjunct_list& constraints) {
 
 conjunct_list project_minimize_constraints(const conjunct_list& constraints, int kept_dimensions) {
   if (kept_dimensions < 0) throw Invalid_argument("index out of bounds");
-  PPL::NNC_Polyhedron polyhedron = polyhedron_of_conjuncts(constraints);
-  // Removing the highest dimensions eliminates their variables existentially; the
-  // others keep their numbers.
-  if (static_cast<PPL::dimension_type>(kept_dimensions) < polyhedron.space_dimension())
-    polyhedron.remove_higher_space_dimensions(kept_dimensions);
-  return conjuncts_of_polyhedron(polyhedron);
+  if (Formula::max_linear_dimension(constraints) <= kept_dimensions) return minimize_constraints(constraints);
+  if (std::optional<conjunct_list> remaining = eliminated_on_constraints(constraints, kept_dimensions))
+    return minimize_constraints(*remaining);
+  return projected_by_library(constraints, kept_dimensions);
 }
 
 void init() {
