@@ -21,7 +21,7 @@
 #include <string>
 
 #include "core/errors.hpp"
-#include "solver/z3_errors.hpp"
+#include "solver/z3_context.hpp"
 
 namespace Rational_feasibility {
 namespace {
@@ -31,14 +31,6 @@ struct scaled_point {
   std::vector<mpz_class> numerators;
   mpz_class denominator;
 };
-
-Z3_context make_z3_context() {
-  Z3_config config = Z3_mk_config();
-  Z3_context z3 = Z3_mk_context_rc(config);
-  Z3_del_config(config);
-  Z3_set_error_handler(z3, nullptr);  // errors are read back with Z3_get_error_code
-  return z3;
-}
 
 Z3_context z3() {
   static const Z3_context own = make_z3_context();
@@ -127,7 +119,10 @@ class question {
   bool satisfiable() {
     Z3_lbool answer = Z3_solver_check(z3(), solver_);
     throw_if_z3_failed(z3());
-    if (answer == Z3_L_UNDEF) throw Failure("solver: unknown answer on a linear feasibility question");
+    if (answer == Z3_L_UNDEF) {
+      throw_if_z3_gave_up_for_memory(z3(), solver_);
+      throw Failure("solver: unknown answer on a linear feasibility question");
+    }
     return answer == Z3_L_TRUE;
   }
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/errors.hpp"
-#include "solver/z3_errors.hpp"
+#include "solver/z3_context.hpp"
 
 // Scopes are kept on our side instead of in the solver: a formula asserted inside
 // a scope becomes assumptions (one per conjunct) for the checks made while the
@@ -50,17 +50,8 @@ struct yices_context_record {
 
 namespace {
 
-Z3_context make_shared_z3_context() {
-  Z3_config config = Z3_mk_config();
-  Z3_context z3 = Z3_mk_context_rc(config);
-  Z3_del_config(config);
-  if (z3 == nullptr) throw Out_of_memory();  // Z3 makes no context only when memory ran out
-  Z3_set_error_handler(z3, nullptr);  // errors are read back with Z3_get_error_code
-  return z3;
-}
-
 Z3_context z3() {
-  static const Z3_context shared = make_shared_z3_context();
+  static const Z3_context shared = make_z3_context();
   return shared;
 }
 
