@@ -175,6 +175,24 @@ q_linear_expression q_linear_expression_sub(const q_linear_expression& q1, const
   return q_linear_expression_combine(q1, q2, true);
 }
 
+bool sign_satisfies(int sign, relation rel) {
+  switch (rel) {
+    case EQUAL:
+      return sign == 0;
+    case GREATER_EQ:
+      return sign >= 0;
+    case GREATER:
+      return sign > 0;
+    case LESS_EQ:
+      return sign <= 0;
+    case LESS:
+      return sign < 0;
+    case UNEQUAL:
+      break;
+  }
+  throw Assert_failure("a conjunct never has the relation UNEQUAL");
+}
+
 namespace {
 
 // The terms of all forms over one denominator l: each coefficient times

@@ -102,6 +102,10 @@ struct conjunct {
   relation rel;
 };
 
+// Whether a number of the given sign (-1, 0 or 1) stands in the relation rel
+// (never UNEQUAL) to 0.
+bool sign_satisfies(int sign, relation rel);
+
 // (num / den) * expr; normal form: num, den > 0 and coprime, expr primitive or empty.
 struct q_linear_expression {
   linear_expression expr;

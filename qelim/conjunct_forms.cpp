@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/errors.hpp"
-#include "solver/rational_feasibility.hpp"
 
 namespace Conjunct_forms {
 
@@ -27,7 +26,7 @@ Formula::conjunct oriented(const Formula::conjunct& c) {
 }
 
 bool constant_holds(const Formula::conjunct& c) {
-  return Rational_feasibility::sign_satisfies(c.expr.empty() ? 0 : Z::sgn(c.expr[0].coefficient), c.rel);
+  return Formula::sign_satisfies(c.expr.empty() ? 0 : Z::sgn(c.expr[0].coefficient), c.rel);
 }
 
 Z coefficient_of(const Formula::linear_expression& e, int dimension) {

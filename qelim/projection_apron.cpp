@@ -35,21 +35,16 @@ PPL::Linear_Expression ppl_linear_expression_of_linear_expression(const linear_e
 
 // e < 0 and e <= 0 go to the library as -e > 0 and -e >= 0.
 PPL::Constraint ppl_constraint_of_conjunct(const conjunct& c) {
-  switch (c.rel) {
+  const conjunct oriented = Conjunct_forms::oriented(c);
+  const PPL::Linear_Expression e = ppl_linear_expression_of_linear_expression(oriented.expr);
+  switch (oriented.rel) {
     case Formula::EQUAL:
-      return ppl_linear_expression_of_linear_expression(c.expr) == 0;
+      return e == 0;
     case Formula::GREATER_EQ:
-      return ppl_linear_expression_of_linear_expression(c.expr) >= 0;
-    case Formula::GREATER:
-      return ppl_linear_expression_of_linear_expression(c.expr) > 0;
-    case Formula::LESS_EQ:
-      return ppl_linear_expression_of_linear_expression(Formula::linear_expression_neg(c.expr)) >= 0;
-    case Formula::LESS:
-      return ppl_linear_expression_of_linear_expression(Formula::linear_expression_neg(c.expr)) > 0;
-    case Formula::UNEQUAL:
-      break;
+      return e >= 0;
+    default:
+      return e > 0;
   }
-  throw Assert_failure("a conjunct never has the relation UNEQUAL");
 }
 
 // Constant first, then the variable terms in increasing dimension, zeros left out.

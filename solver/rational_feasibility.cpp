@@ -176,28 +176,10 @@ bool holds_at(const Formula::conjunct& c, const scaled_point& point) {
                                   : point.numerators[static_cast<std::size_t>(term.dimension)];
     mpz_addmul(value.get_mpz_t(), term.coefficient.get_mpz_t(), factor.get_mpz_t());
   }
-  return sign_satisfies(sgn(value), c.rel);
+  return Formula::sign_satisfies(sgn(value), c.rel);
 }
 
 }  // namespace
-
-bool sign_satisfies(int sign, Formula::relation rel) {
-  switch (rel) {
-    case Formula::EQUAL:
-      return sign == 0;
-    case Formula::GREATER_EQ:
-      return sign >= 0;
-    case Formula::GREATER:
-      return sign > 0;
-    case Formula::LESS_EQ:
-      return sign <= 0;
-    case Formula::LESS:
-      return sign < 0;
-    case Formula::UNEQUAL:
-      break;
-  }
-  throw Assert_failure("a conjunct never has the relation UNEQUAL");
-}
 
 std::vector<bool> kept_after_dropping_implied(const conjunct_list& constraints, std::size_t first_tested) {
   std::vector<bool> kept(constraints.size(), true);

@@ -12,9 +12,6 @@ namespace Rational_feasibility {
 
 using conjunct_list = std::vector<Formula::conjunct>;
 
-// Whether a number of the given sign (-1, 0 or 1) stands in the relation to 0.
-bool sign_satisfies(int sign, Formula::relation rel);
-
 // The constraints of the list from first_tested on are tested in list order; each
 // one that the other constraints still kept imply is dropped (it is implied
 // exactly when they together with its negation have no solution). The constraints
