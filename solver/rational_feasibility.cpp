@@ -11,6 +11,16 @@
 // a Boolean guard and testing with assumptions took 16 ms per check (722 guarded
 // constraints), and still 9 ms with the lazy choice of assumptions: the solver
 // goes through every guarded atom at each check.
+//
+// The largest step of the benchmark (projection-08-0: 2,915 new constraints over
+// 8 dimensions, 114 of them kept) needs one check per new constraint, and each
+// takes 5 to 10 ms even against the 114 kept constraints alone: Z3's floor for a
+// system of that size, the same with either arithmetic solver, without relevancy,
+// with assumptions instead of scopes, and from its own command line. Testing
+// several new constraints in one check (is any of them violated?) cut the checks
+// from 3,033 to between 633 and 1,919, but each such check cost more and the step
+// took longer (23 to 58 s against 19 s). PPL's exact linear programming took 29 ms
+// a check.
 
 #include "solver/rational_feasibility.hpp"
 

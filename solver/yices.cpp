@@ -6,6 +6,16 @@
 // to every term, sort and model it has handed out, all dropped when it is deleted;
 // so terms outlive push and pop, and nothing outlives the context. Handles are Z3
 // pointers under opaque names; a declaration is the Z3 constant of the variable.
+//
+// Sharing the Z3 context ties the contexts together: the terms one context's
+// checks make inside Z3 are shared with the others, and a model can depend on
+// them. Asking one context fewer questions, even with the same exact answers, may
+// therefore change the models of another. Measured: answering the checks of the
+// model-based methods' negative context from its last unsatisfiable core (43% of
+// them on the benchmark's program family at size 24, every answer the same)
+// changed the printed result of 6 of the benchmark's 111 cases under qelim-q
+// (alternating and nested families; equivalent results, other regions). So no
+// context is asked less than the methods ask it unless the results are compared.
 
 #include "solver/yices.hpp"
 
