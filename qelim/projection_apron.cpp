@@ -98,9 +98,11 @@ conjunct_list conjuncts_of_polyhedron(const PPL::NNC_Polyhedron& polyhedron) {
 // themselves follows the constraints instead. It gives up when its system grows
 // past this many constraints, and the library projects as before. The largest
 // system on the benchmark's projection family up to 8 eliminated variables had
-// 740 constraints, and each new constraint costs a redundancy test of about 1 ms:
-// the bound keeps one step to a few seconds, well below what the library takes on
-// the systems that grow that far (over a minute from 20 constraints). Systems up
+// 2,923 constraints (projection-08-0, 8 kept dimensions), and each new constraint
+// costs a redundancy test of about 1 ms on small systems and 5 to 10 ms on those:
+// a step that large takes 12 to 27 s, still below what the library takes on the
+// systems that grow that far (over a minute from 20 constraints, over three from
+// the 116 constraints before that step). Systems up
 // to 24 constraints are left to Chernikov's rule and the final minimisation: the
 // redundancy tests start a solver context of their own (about 40 ms of a run of
 // 0.3 s on the smallest projections of the benchmark) and gain nothing there.

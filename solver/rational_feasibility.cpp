@@ -95,14 +95,18 @@ class question {
     values.reserve(static_cast<std::size_t>(dimension_count));
     for (int d = 0; d < dimension_count; ++d) {
       Z3_ast value = nullptr;
-      const bool evaluated = Z3_model_eval(z3(), model, variable(d), true, &value);
-      if (!evaluated || z3_failed()) {
+      bool read = Z3_model_eval(z3(), model, variable(d), true, &value) && !z3_failed();
+      if (read) {
+        Z3_inc_ref(z3(), value);
+        values.emplace_back();
+        read = read_z3_rational(z3(), value, values.back().get_mpq_t());
+        Z3_dec_ref(z3(), value);
+      }
+      if (!read) {
         Z3_model_dec_ref(z3(), model);
         throw_if_z3_failed(z3());
         throw Failure("solver: no value for a variable of a linear feasibility question");
       }
-      values.emplace_back(Z3_get_numeral_string(z3(), value));
-      values.back().canonicalize();
     }
     Z3_model_dec_ref(z3(), model);
     scaled_point point{{}, 1};

@@ -104,21 +104,6 @@ yices_expr mk_nary(yices_context ctx, z3_nary make, const yices_expr args[], uns
 
 Z3_ast mk_real_numeral(yices_context ctx, long n) { return Z3_mk_int64(z3(), n, ctx->real_sort); }
 
-// Reads a rational numeral exactly: through machine integers when both parts fit,
-// else through the decimal texts of numerator and denominator.
-void read_rational(Z3_ast numeral, mpq_t value) {
-  int64_t num = 0;
-  int64_t den = 1;
-  if (Z3_get_numeral_small(z3(), numeral, &num, &den)) {
-    mpq_set_si(value, num, static_cast<unsigned long>(den));
-    mpq_canonicalize(value);
-    return;
-  }
-  mpz_set_str(mpq_numref(value), Z3_get_numeral_string(z3(), Z3_get_numerator(z3(), numeral)), 10);
-  mpz_set_str(mpq_denref(value), Z3_get_numeral_string(z3(), Z3_get_denominator(z3(), numeral)), 10);
-  mpq_canonicalize(value);
-}
-
 // The library's three-valued answer: 1 true, -1 false, 0 unknown.
 int three_valued(Z3_lbool answer) {
   switch (answer) {
@@ -132,9 +117,6 @@ int three_valued(Z3_lbool answer) {
   return 0;
 }
 
-bool is_rational_numeral(Z3_ast term) {
-  return Z3_is_numeral_ast(z3(), term) && Z3_get_sort_kind(z3(), Z3_get_sort(z3(), term)) == Z3_REAL_SORT;
-}
 
 }  // namespace
 
@@ -247,8 +229,7 @@ int yices_get_mpq_value(yices_model model, yices_var_decl decl, mpq_t value) {
   Z3_ast evaluated = nullptr;
   if (!Z3_model_eval(z3(), as_z3(model), as_z3(decl), true, &evaluated) || evaluated == nullptr) return 0;
   Z3_inc_ref(z3(), evaluated);  // reading its parts makes new terms
-  bool rational = is_rational_numeral(evaluated);
-  if (rational) read_rational(evaluated, value);
+  const bool rational = read_z3_rational(z3(), evaluated, value);
   Z3_dec_ref(z3(), evaluated);
   return rational ? 1 : 0;
 }

@@ -25,3 +25,17 @@ void throw_if_z3_gave_up_for_memory(Z3_context z3, Z3_solver solver) {
   const char* reason = Z3_solver_get_reason_unknown(z3, solver);
   if (reason != nullptr && (std::strstr(reason, "memout") || std::strstr(reason, "memory"))) throw Out_of_memory();
 }
+
+bool read_z3_rational(Z3_context z3, Z3_ast term, mpq_t value) {
+  if (!Z3_is_numeral_ast(z3, term) || Z3_get_sort_kind(z3, Z3_get_sort(z3, term)) != Z3_REAL_SORT) return false;
+  int64_t num = 0;
+  int64_t den = 1;
+  if (Z3_get_numeral_small(z3, term, &num, &den)) {
+    mpq_set_si(value, num, static_cast<unsigned long>(den));
+  } else {
+    mpz_set_str(mpq_numref(value), Z3_get_numeral_string(z3, Z3_get_numerator(z3, term)), 10);
+    mpz_set_str(mpq_denref(value), Z3_get_numeral_string(z3, Z3_get_denominator(z3, term)), 10);
+  }
+  mpq_canonicalize(value);
+  return true;
+}
