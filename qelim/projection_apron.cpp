@@ -102,10 +102,10 @@ conjunct_list conjuncts_of_polyhedron(const PPL::NNC_Polyhedron& polyhedron) {
 // costs a redundancy test of about 1 ms on small systems and 5 to 10 ms on those:
 // a step that large takes 12 to 27 s, still below what the library takes on the
 // systems that grow that far (over a minute from 20 constraints, over three from
-// the 116 constraints before that step). Systems up
-// to 24 constraints are left to Chernikov's rule and the final minimisation: the
-// redundancy tests start a solver context of their own (about 40 ms of a run of
-// 0.3 s on the smallest projections of the benchmark) and gain nothing there.
+// the 116 constraints before that step). Systems up to 24 constraints are left to
+// Chernikov's rule and the final minimisation: the redundancy tests start a solver
+// context of their own (about 40 ms of a run of 0.3 s on the smallest projections
+// of the benchmark) and gain nothing there.
 // Steps that make less than a quarter of the system are not tested either: on the
 // benchmark's program family (many variables, each step adding a few constraints)
 // testing after every step made qelim-q twice as slow as the library alone (8.6 s
@@ -139,6 +139,15 @@ conjunct_list minimize_constraints(const conjunct_list& constraints) {
   return conjuncts_of_polyhedron(polyhedron_of_conjuncts(constraints));
 }
 
+// The result is always the library's minimisation of what elimination leaves. Its
+// list is sorted by the library, the same for any order of the same constraints
+// (checked on the largest result of projection-08-0 in four orders), so the
+// polyhedron alone fixes the printed text. Its cost is the library's conversion of
+// that result to generators, and elimination cannot lower it: on projection-08-0
+// the four results (94 to 116 constraints over 8 dimensions) took 71 s to
+// minimise, as long as their elimination (72 s). The one with 114 constraints has
+// 12,055 generators in the library's encoding of strict constraints, against 1,091
+// for its closure, and takes 26 to 52 s whatever the order of its constraints.
 conjunct_list project_minimize_constraints(const conjunct_list& constraints, int kept_dimensions) {
   if (kept_dimensions < 0) throw Invalid_argument("index out of bounds");
   if (Formula::max_linear_dimension(constraints) <= kept_dimensions) return minimize_constraints(constraints);
