@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/errors.hpp"
+#include "qelim/projection.hpp"
 
 namespace Conjunct_forms {
 
@@ -25,8 +26,11 @@ Formula::conjunct oriented(const Formula::conjunct& c) {
   }
 }
 
-bool constant_holds(const Formula::conjunct& c) {
-  return Formula::sign_satisfies(c.expr.empty() ? 0 : Z::sgn(c.expr[0].coefficient), c.rel);
+std::optional<Formula::conjunct> primitive_unless_constant(const Formula::conjunct& c) {
+  if (!c.expr.is_constant()) return primitive(c);
+  if (!Formula::sign_satisfies(c.expr.empty() ? 0 : Z::sgn(c.expr[0].coefficient), c.rel))
+    throw Projection::Empty_polyhedron();
+  return std::nullopt;
 }
 
 Z coefficient_of(const Formula::linear_expression& e, int dimension) {

@@ -54,15 +54,11 @@ conjunct substituted(const conjunct& c, const conjunct& equality, int dimension)
   return {Formula::multiply_add_linear_expressions(Z::abs(a), factor, c.expr, equality.expr), c.rel};
 }
 
-}  // namespace
-
 void add_unless_constant(conjunct_list& list, const conjunct& c) {
-  if (!c.expr.is_constant()) {
-    list.push_back(Conjunct_forms::primitive(c));
-  } else if (!Conjunct_forms::constant_holds(c)) {
-    throw Projection::Empty_polyhedron();
-  }
+  if (std::optional<conjunct> kept = Conjunct_forms::primitive_unless_constant(c)) list.push_back(std::move(*kept));
 }
+
+}  // namespace
 
 conjunct_list substitute_eliminated(const conjunct_list& constraints, int kept_dimensions) {
   conjunct_list current;

@@ -7,10 +7,6 @@
 
 namespace Equality_substitution {
 
-// Adds c, made primitive, to the list unless it is a constant that holds; raises
-// Projection::Empty_polyhedron for a constant that fails.
-void add_unless_constant(Projection::conjunct_list& list, const Formula::conjunct& c);
-
 // While an equality of the list (whose relations are EQUAL, GREATER_EQ and GREATER)
 // contains a dimension at or above kept_dimensions, that dimension is solved from
 // it and substituted into the other constraints, and the equality goes. The result

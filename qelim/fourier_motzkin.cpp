@@ -5,7 +5,6 @@
 #include <map>
 
 #include "qelim/conjunct_forms.hpp"
-#include "qelim/equality_substitution.hpp"
 #include "solver/rational_feasibility.hpp"
 
 namespace Fourier_motzkin {
@@ -97,11 +96,11 @@ std::optional<std::vector<tracked_inequality>> combinations(const std::vector<tr
     for (const tracked_inequality& u : upper) {
       std::vector<int> history = union_of(l.history, u.history);
       if (history.size() > eliminated_count + 1) continue;
-      conjunct_list one;
-      Equality_substitution::add_unless_constant(one, combination(l.inequality, u.inequality, dimension));
-      if (one.empty()) continue;
+      std::optional<conjunct> c =
+          Conjunct_forms::primitive_unless_constant(combination(l.inequality, u.inequality, dimension));
+      if (!c) continue;
       if (made.size() == room) return std::nullopt;
-      made.push_back({std::move(one.front()), std::move(history)});
+      made.push_back({std::move(*c), std::move(history)});
     }
   return made;
 }
